@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds Coilrun and starts it.
+set -euo pipefail
+cd "$(dirname "$0")"
+scripts/install-deps.sh
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build --parallel --target coilrun
+exec build/coilrun

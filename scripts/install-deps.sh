@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Coilrun needs that are not installed yet.
+#   scripts/install-deps.sh          what building and playing need
+#   scripts/install-deps.sh --test   also what the tests, benchmarks and checks need
+set -euo pipefail
+
+build_packages=(
+  build-essential cmake pkg-config
+  libsdl2-dev libcairo2-dev libpango1.0-dev
+  fonts-liberation2 fonts-dejavu-core
+)
+test_packages=(
+  libgtest-dev libgmock-dev libbenchmark-dev
+  xvfb xauth xdotool libx11-dev
+  clang libclang-rt-14-dev clang-format
+  desktop-file-utils appstream dpkg-dev file
+)
+
+wanted=("${build_packages[@]}")
+if [[ "${1:-}" == "--test" ]]; then
+  wanted+=("${test_packages[@]}")
+fi
+
+missing=()
+for package in "${wanted[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$package")
+  fi
+done
+
+if ((${#missing[@]} == 0)); then
+  exit 0
+fi
+
+echo "Installing: ${missing[*]}"
+as_root=()
+if [[ "$(id -u)" != 0 ]]; then
+  as_root=(sudo)
+fi
+"${as_root[@]}" apt-get update -qq
+DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --no-install-recommends \
+  "${missing[@]}"

@@ -1,0 +1,38 @@
+#include "game/coilrun.hpp"
+
+namespace {
+
+toolkit::Window& titled(toolkit::Window& window) {
+    window.set_title(Coilrun::TITLE);
+    return window;
+}
+
+std::mt19937 seeded(std::optional<std::uint32_t> seed) {
+    if (seed) {
+        return std::mt19937(*seed);
+    }
+    std::random_device device;
+    return std::mt19937(device());
+}
+
+}  // namespace
+
+Coilrun::Coilrun(toolkit::Window& window, std::optional<std::uint32_t> seed)
+    : root(titled(window)),
+      canvas(root.create_canvas(WIDTH, HEIGHT, BACKGROUND)),
+      score(0),
+      sound_on(true),
+      running(true),
+      random(seeded(seed)) {
+    reset_game();
+    root.on_key([this](const toolkit::KeyEvent& event) { handle_keypress(event); });
+    game_loop();
+}
+
+void Coilrun::game_loop() {
+    if (running) {
+        move_snake();
+        draw_objects();
+    }
+    root.after(SPEED, [this] { game_loop(); });
+}

@@ -1,0 +1,16 @@
+#include <cstdio>
+
+#include "game/coilrun.hpp"
+#include "toolkit/window.hpp"
+
+int main() {
+    try {
+        toolkit::Window window;
+        Coilrun game(window);
+        window.run();
+    } catch (const toolkit::WindowError& error) {
+        std::fprintf(stderr, "coilrun: cannot open a window: %s\n", error.what());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,131 @@
+#include "toolkit/canvas.hpp"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace toolkit {
+
+namespace {
+
+int hex_digit(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
+double hex_channel(std::string_view two_digits) {
+    const int high = hex_digit(two_digits[0]);
+    const int low = hex_digit(two_digits[1]);
+    if (high < 0 || low < 0) {
+        throw std::invalid_argument("bad colour digit");
+    }
+    return (high * 16 + low) / 255.0;
+}
+
+}  // namespace
+
+Colour Colour::parse(std::string_view spec) {
+    if (spec.empty()) {
+        return {};
+    }
+    if (spec == "white") {
+        return {1.0, 1.0, 1.0, true};
+    }
+    if (spec.size() != 7 || spec[0] != '#') {
+        throw std::invalid_argument("colour must be #rrggbb or white: " + std::string(spec));
+    }
+    return {hex_channel(spec.substr(1, 2)), hex_channel(spec.substr(3, 2)),
+            hex_channel(spec.substr(5, 2)), true};
+}
+
+Canvas::Canvas(int width, int height, std::string_view background)
+    : width_(width), height_(height), background_(Colour::parse(background)) {}
+
+Item& Canvas::new_item(ItemKind kind) {
+    Item& item = items_.emplace_back();
+    item.id = next_id_++;
+    item.kind = kind;
+    dirty_ = true;
+    return item;
+}
+
+ItemId Canvas::create_text(double x, double y, std::string text, const Font& font,
+                           std::string_view fill, std::string_view tag) {
+    Item& item = new_item(ItemKind::text);
+    item.x1 = item.x2 = x;
+    item.y1 = item.y2 = y;
+    item.text = std::move(text);
+    item.font = font;
+    item.fill = Colour::parse(fill);
+    item.tag = tag;
+    return item.id;
+}
+
+ItemId Canvas::add_shape(ItemKind kind, double x1, double y1, double x2, double y2,
+                         std::string_view fill, std::string_view outline, std::string_view tag) {
+    Item& item = new_item(kind);
+    item.x1 = std::min(x1, x2);
+    item.y1 = std::min(y1, y2);
+    item.x2 = std::max(x1, x2);
+    item.y2 = std::max(y1, y2);
+    item.fill = Colour::parse(fill);
+    item.outline = Colour::parse(outline);
+    item.tag = tag;
+    return item.id;
+}
+
+ItemId Canvas::create_rectangle(double x1, double y1, double x2, double y2, std::string_view fill,
+                                std::string_view outline, std::string_view tag) {
+    return add_shape(ItemKind::rectangle, x1, y1, x2, y2, fill, outline, tag);
+}
+
+ItemId Canvas::create_oval(double x1, double y1, double x2, double y2, std::string_view fill,
+                           std::string_view outline, std::string_view tag) {
+    return add_shape(ItemKind::oval, x1, y1, x2, y2, fill, outline, tag);
+}
+
+const Item* Canvas::find(ItemId id) const {
+    // Ids grow with creation order and items keep that order, so the list is sorted by id.
+    const auto it =
+        std::lower_bound(items_.begin(), items_.end(), id,
+                         [](const Item& item, ItemId wanted) { return item.id < wanted; });
+    return (it != items_.end() && it->id == id) ? &*it : nullptr;
+}
+
+void Canvas::set_text(ItemId id, std::string text) {
+    const Item* found = find(id);
+    if (found == nullptr || found->text == text) {
+        return;
+    }
+    Item& item = items_[static_cast<std::size_t>(found - items_.data())];
+    item.text = std::move(text);
+    item.layout.reset();
+    dirty_ = true;
+}
+
+void Canvas::delete_tag(std::string_view tag) {
+    if (tag.empty()) {
+        return;
+    }
+    const auto removed = std::erase_if(items_, [tag](const Item& item) { return item.tag == tag; });
+    dirty_ = dirty_ || removed > 0;
+}
+
+void Canvas::delete_all() {
+    dirty_ = dirty_ || !items_.empty();
+    items_.clear();
+}
+
+std::size_t Canvas::count_tagged(std::string_view tag) const {
+    return static_cast<std::size_t>(std::count_if(
+        items_.begin(), items_.end(), [tag](const Item& item) { return item.tag == tag; }));
+}
+
+}  // namespace toolkit

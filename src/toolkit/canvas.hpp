@@ -1,0 +1,96 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace toolkit {
+
+using ItemId = int;
+
+struct Colour {
+    double red = 0.0;
+    double green = 0.0;
+    double blue = 0.0;
+    bool present = false;
+
+    // Accepts "#rrggbb" and "white"; an empty string means "not drawn".
+    static Colour parse(std::string_view spec);
+    bool operator==(const Colour&) const = default;
+};
+
+struct Font {
+    std::string family;
+    int points = 12;
+};
+
+enum class ItemKind { text, rectangle, oval };
+
+// The laid-out form of a text item lives with the item, so it goes when the item goes and is
+// rebuilt only when the text changes.
+struct TextLayout;
+struct TextLayoutDeleter {
+    void operator()(TextLayout* layout) const;
+};
+using TextLayoutCache = std::unique_ptr<TextLayout, TextLayoutDeleter>;
+
+struct Item {
+    ItemId id = 0;
+    ItemKind kind = ItemKind::rectangle;
+    // A text is centred on (x1, y1); a rectangle or oval fills the box (x1, y1)-(x2, y2).
+    double x1 = 0.0;
+    double y1 = 0.0;
+    double x2 = 0.0;
+    double y2 = 0.0;
+    Colour fill;
+    Colour outline;
+    std::string text;
+    Font font;
+    std::string tag;
+    mutable TextLayoutCache layout;
+};
+
+// A retained drawing surface: it remembers its items in creation order and only records
+// that it needs painting; a painter turns it into pixels.
+class Canvas {
+  public:
+    Canvas(int width, int height, std::string_view background);
+
+    ItemId create_text(double x, double y, std::string text, const Font& font,
+                       std::string_view fill, std::string_view tag = {});
+    ItemId create_rectangle(double x1, double y1, double x2, double y2, std::string_view fill,
+                            std::string_view outline, std::string_view tag = {});
+    ItemId create_oval(double x1, double y1, double x2, double y2, std::string_view fill,
+                       std::string_view outline, std::string_view tag = {});
+
+    // Unknown ids are ignored, as a deleted item may still be named by its old id.
+    void set_text(ItemId id, std::string text);
+    void delete_tag(std::string_view tag);
+    void delete_all();
+
+    const std::vector<Item>& items() const { return items_; }
+    const Item* find(ItemId id) const;
+    std::size_t count_tagged(std::string_view tag) const;
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    const Colour& background() const { return background_; }
+
+    bool dirty() const { return dirty_; }
+    void mark_clean() { dirty_ = false; }
+
+  private:
+    ItemId add_shape(ItemKind kind, double x1, double y1, double x2, double y2,
+                     std::string_view fill, std::string_view outline, std::string_view tag);
+    Item& new_item(ItemKind kind);
+
+    int width_;
+    int height_;
+    Colour background_;
+    std::vector<Item> items_;
+    ItemId next_id_ = 1;
+    bool dirty_ = true;
+};
+
+}  // namespace toolkit

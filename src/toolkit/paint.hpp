@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cairo.h>
+
+#include <string>
+
+#include "toolkit/cairo_handles.hpp"
+#include "toolkit/canvas.hpp"
+
+namespace toolkit {
+
+// Where the picture lands in an output of another size: scaled uniformly to the largest size
+// that fits, centred on whole pixels.
+struct Fit {
+    double scale = 1.0;
+    int offset_x = 0;
+    int offset_y = 0;
+    bool operator==(const Fit&) const = default;
+};
+
+Fit fit_picture(int output_width, int output_height, int picture_width, int picture_height);
+
+class Painter {
+  public:
+    Painter();
+
+    // Paints the whole target surface: margins in the background colour, the picture fitted.
+    void paint(const Canvas& canvas, cairo_surface_t* target);
+    void paint(const Canvas& canvas, cairo_t* cr, int output_width, int output_height);
+
+    // Throws std::runtime_error when the file cannot be written.
+    void write_png(const Canvas& canvas, const std::string& path, double scale = 1.0);
+
+  private:
+    void paint_item(cairo_t* cr, const Item& item);
+    void paint_text(cairo_t* cr, const Item& item);
+    TextLayout& layout_for(const Item& item);
+
+    PangoContextPtr context_;
+};
+
+}  // namespace toolkit

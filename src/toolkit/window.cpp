@@ -1,0 +1,301 @@
+#include "toolkit/window.hpp"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "toolkit/keysym.hpp"
+
+namespace toolkit {
+
+namespace {
+
+// Events taken per wake-up before timers get their turn again, so a flood of keys cannot
+// starve the tick.
+constexpr int kEventsPerWake = 256;
+
+bool set(const char* name);
+
+bool driver_chosen_by_user() {
+    return set("SDL_VIDEODRIVER");
+}
+
+bool is_invisible_driver(std::string_view driver) {
+    return driver == "offscreen" || driver == "dummy" || driver == "evdev";
+}
+
+void check_display_is_real() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    // SDL falls back to drivers that show nothing; a person without a display should be told,
+    // not left with a game that runs unseen.
+    if (driver != nullptr && is_invisible_driver(driver) && !driver_chosen_by_user()) {
+        throw WindowError("no display found (DISPLAY and WAYLAND_DISPLAY name no usable server)");
+    }
+}
+
+std::string no_display_reason() {
+    std::string reason = SDL_GetError();
+    if (const char* display = std::getenv("DISPLAY"); display && *display) {
+        reason += std::string(" (DISPLAY is ") + display + ")";
+    }
+    return reason;
+}
+
+bool cairo_can_use(const SDL_Surface* surface) {
+    const Uint32 format = surface->format->format;
+    return format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888;
+}
+
+bool set(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+}
+
+// Only the drivers the environment points at: trying the others would print their own
+// errors and could end on a driver that shows nothing at all.
+std::string desktop_video_drivers() {
+    std::string drivers;
+    if (set("DISPLAY")) {
+        drivers = "x11";
+    }
+    if (set("WAYLAND_DISPLAY")) {
+        drivers += drivers.empty() ? "wayland" : ",wayland";
+    }
+    return drivers;
+}
+
+Uint32 video_without_opengl() {
+    // The window's own surface is enough for a 2D picture; a GL-backed one would map the
+    // whole Mesa stack into the process.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (!driver_chosen_by_user()) {
+        const std::string drivers = desktop_video_drivers();
+        if (drivers.empty()) {
+            throw WindowError("no display (neither DISPLAY nor WAYLAND_DISPLAY is set)");
+        }
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+    }
+    return SDL_INIT_VIDEO;
+}
+
+}  // namespace
+
+Window::Window() : video_(video_without_opengl()) {
+    if (!video_.ok()) {
+        throw WindowError(no_display_reason());
+    }
+    check_display_is_real();
+    window_.reset(
+        SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 600, 400,
+                         SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+    if (!window_) {
+        throw WindowError(SDL_GetError());
+    }
+    SDL_StopTextInput();
+    tone_ = std::make_unique<Tone>();
+    tone_->set_interrupt([this] { return close_requested(); });
+}
+
+Window::~Window() {
+    window_cr_.reset();
+    window_pixels_.reset();
+}
+
+void Window::set_title(const std::string& title) {
+    SDL_SetWindowTitle(window_.get(), title.c_str());
+}
+
+std::string Window::title() const {
+    return SDL_GetWindowTitle(window_.get());
+}
+
+Canvas& Window::create_canvas(int width, int height, std::string_view background) {
+    canvas_ = std::make_unique<Canvas>(width, height, background);
+    SDL_SetWindowSize(window_.get(), width, height);
+    SDL_SetWindowMinimumSize(window_.get(), std::max(1, width / 4), std::max(1, height / 4));
+    return *canvas_;
+}
+
+Canvas& Window::canvas() {
+    if (!canvas_) {
+        throw std::logic_error("the window has no canvas yet");
+    }
+    return *canvas_;
+}
+
+void Window::after(int ms, std::function<void()> callback) {
+    const int delay = std::max(0, ms);
+    timers_.push_back({Clock::now() + std::chrono::milliseconds(delay), timer_order_++, delay,
+                       std::move(callback)});
+}
+
+std::vector<Window::Timer>::iterator Window::earliest_timer() {
+    return std::min_element(timers_.begin(), timers_.end(), [](const Timer& a, const Timer& b) {
+        return a.due != b.due ? a.due < b.due : a.order < b.order;
+    });
+}
+
+std::optional<int> Window::next_timer_delay_ms() const {
+    if (timers_.empty()) {
+        return std::nullopt;
+    }
+    return const_cast<Window*>(this)->earliest_timer()->delay_ms;
+}
+
+bool Window::fire_next_timer() {
+    if (timers_.empty()) {
+        return false;
+    }
+    auto it = earliest_timer();
+    std::function<void()> callback = std::move(it->callback);
+    timers_.erase(it);
+    callback();
+    return true;
+}
+
+void Window::deliver_key(const KeyEvent& event) {
+    if (key_handler_) {
+        key_handler_(event);
+    }
+}
+
+bool Window::close_requested() {
+    if (quit_) {
+        return true;
+    }
+    SDL_PumpEvents();
+    SDL_Event event;
+    return SDL_PeepEvents(&event, 1, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0;
+}
+
+void Window::run_due_timers() {
+    const auto now = Clock::now();
+    // Only timers already due when this round began: one armed now waits for the next round.
+    while (!quit_ && !timers_.empty() && earliest_timer()->due <= now) {
+        fire_next_timer();
+        present_if_dirty();
+    }
+}
+
+int Window::wait_budget_ms() const {
+    if (timers_.empty()) {
+        return -1;
+    }
+    const auto due = const_cast<Window*>(this)->earliest_timer()->due;
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(due - Clock::now()).count();
+    return static_cast<int>(std::max<long long>(0, left));
+}
+
+void Window::run() {
+    quit_ = false;
+    SDL_ShowWindow(window_.get());
+    shown_ = true;
+    present();
+    while (!quit_) {
+        run_due_timers();
+        if (!quit_) {
+            handle_events(wait_budget_ms());
+        }
+    }
+    SDL_HideWindow(window_.get());
+}
+
+void Window::handle_events(int timeout_ms) {
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, timeout_ms) == 0) {
+        return;
+    }
+    handle_event(event);
+    for (int taken = 1; !quit_ && taken < kEventsPerWake && SDL_PollEvent(&event); ++taken) {
+        handle_event(event);
+    }
+    present_if_dirty();
+}
+
+void Window::handle_event(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_QUIT:
+            quit_ = true;
+            break;
+        case SDL_KEYDOWN:
+            deliver_key({keysym_name(event.key.keysym.sym, event.key.keysym.mod)});
+            break;
+        case SDL_WINDOWEVENT:
+            handle_window_event(event.window);
+            break;
+        default:
+            break;
+    }
+}
+
+void Window::handle_window_event(const SDL_WindowEvent& event) {
+    switch (event.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+            quit_ = true;
+            break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            // SDL replaces the window's surface after a resize; the old pixels are gone.
+            bound_surface_ = nullptr;
+            present();
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+            present();
+            break;
+        default:
+            break;
+    }
+}
+
+void Window::present_if_dirty() {
+    if (canvas_ && canvas_->dirty() && shown_) {
+        present();
+    }
+}
+
+bool Window::bind_window_surface(SDL_Surface* surface) {
+    if (surface == bound_surface_ && window_cr_) {
+        return true;
+    }
+    window_cr_.reset();
+    window_pixels_.reset();
+    bound_surface_ = surface;
+    if (cairo_can_use(surface)) {
+        window_pixels_.reset(cairo_image_surface_create_for_data(
+            static_cast<unsigned char*>(surface->pixels), CAIRO_FORMAT_RGB24, surface->w,
+            surface->h, surface->pitch));
+    } else {
+        // An unusual window format: paint aside and let SDL convert the pixels.
+        window_pixels_.reset(
+            cairo_image_surface_create(CAIRO_FORMAT_RGB24, surface->w, surface->h));
+    }
+    if (cairo_surface_status(window_pixels_.get()) != CAIRO_STATUS_SUCCESS) {
+        window_pixels_.reset();
+        return false;
+    }
+    window_cr_.reset(cairo_create(window_pixels_.get()));
+    return true;
+}
+
+void Window::present() {
+    if (!canvas_ || !shown_) {
+        return;
+    }
+    SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
+    if (surface == nullptr || SDL_LockSurface(surface) != 0) {
+        return;
+    }
+    if (bind_window_surface(surface)) {
+        painter_.paint(*canvas_, window_cr_.get(), surface->w, surface->h);
+        cairo_surface_flush(window_pixels_.get());
+        if (!cairo_can_use(surface)) {
+            SDL_ConvertPixels(surface->w, surface->h, SDL_PIXELFORMAT_RGB888,
+                              cairo_image_surface_get_data(window_pixels_.get()),
+                              cairo_image_surface_get_stride(window_pixels_.get()),
+                              surface->format->format, surface->pixels, surface->pitch);
+        }
+    }
+    SDL_UnlockSurface(surface);
+    SDL_UpdateWindowSurface(window_.get());
+    canvas_->mark_clean();
+}
+
+}  // namespace toolkit

@@ -1,0 +1,155 @@
+// Reads the pixels of a real X window, for the end-to-end tests.
+//   probe WINDOW cells                 the board as 20 rows of 30 letters, one per cell centre:
+//                                      S segment, F food, W white, . background, ? other
+//   probe WINDOW white X1 Y1 X2 Y2     the number of white pixels in the box
+//   probe WINDOW region X1 Y1 X2 Y2    a fingerprint of the pixels in the box
+//   probe WINDOW save PATH             the whole window as a PNG
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <cairo.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace {
+
+struct Rgb {
+    int red, green, blue;
+    bool operator==(const Rgb&) const = default;
+};
+
+struct Grab {
+    Display* display = nullptr;
+    XImage* image = nullptr;
+    int width = 0;
+    int height = 0;
+
+    ~Grab() {
+        if (image) {
+            XDestroyImage(image);
+        }
+        if (display) {
+            XCloseDisplay(display);
+        }
+    }
+
+    Rgb at(int x, int y) const {
+        const unsigned long pixel = XGetPixel(image, x, y);
+        return {static_cast<int>((pixel >> 16) & 0xff), static_cast<int>((pixel >> 8) & 0xff),
+                static_cast<int>(pixel & 0xff)};
+    }
+};
+
+bool grab(Grab& g, Window window) {
+    g.display = XOpenDisplay(nullptr);
+    if (!g.display) {
+        std::fprintf(stderr, "probe: no display\n");
+        return false;
+    }
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(g.display, window, &attributes)) {
+        return false;
+    }
+    g.width = attributes.width;
+    g.height = attributes.height;
+    g.image = XGetImage(g.display, window, 0, 0, static_cast<unsigned>(g.width),
+                        static_cast<unsigned>(g.height), AllPlanes, ZPixmap);
+    return g.image != nullptr;
+}
+
+char classify(Rgb c) {
+    if (c == Rgb{0x4c, 0xaf, 0x50}) {
+        return 'S';
+    }
+    if (c == Rgb{0xff, 0x52, 0x52}) {
+        return 'F';
+    }
+    if (c == Rgb{0xff, 0xff, 0xff}) {
+        return 'W';
+    }
+    if (c == Rgb{0x1a, 0x1a, 0x1a}) {
+        return '.';
+    }
+    return '?';
+}
+
+int print_cells(const Grab& g) {
+    for (int row = 0; row < 20; ++row) {
+        std::string line;
+        for (int column = 0; column < 30; ++column) {
+            line += classify(g.at(column * 20 + 10, row * 20 + 10));
+        }
+        std::printf("%s\n", line.c_str());
+    }
+    return 0;
+}
+
+int box_walk(const Grab& g, char** box, bool count_white) {
+    const int x1 = std::atoi(box[0]), y1 = std::atoi(box[1]);
+    const int x2 = std::atoi(box[2]), y2 = std::atoi(box[3]);
+    std::uint64_t hash = 1469598103934665603ull;
+    long white = 0;
+    for (int y = y1; y < y2 && y < g.height; ++y) {
+        for (int x = x1; x < x2 && x < g.width; ++x) {
+            const Rgb c = g.at(x, y);
+            white += c == Rgb{0xff, 0xff, 0xff} ? 1 : 0;
+            for (int channel : {c.red, c.green, c.blue}) {
+                hash = (hash ^ static_cast<std::uint64_t>(channel)) * 1099511628211ull;
+            }
+        }
+    }
+    if (count_white) {
+        std::printf("%ld\n", white);
+    } else {
+        std::printf("%016llx\n", static_cast<unsigned long long>(hash));
+    }
+    return 0;
+}
+
+int save(const Grab& g, const char* path) {
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, g.width, g.height);
+    unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    for (int y = 0; y < g.height; ++y) {
+        for (int x = 0; x < g.width; ++x) {
+            const Rgb c = g.at(x, y);
+            const std::uint32_t pixel = (static_cast<std::uint32_t>(c.red) << 16) |
+                                        (static_cast<std::uint32_t>(c.green) << 8) |
+                                        static_cast<std::uint32_t>(c.blue);
+            *reinterpret_cast<std::uint32_t*>(data + y * stride + x * 4) = pixel;
+        }
+    }
+    cairo_surface_mark_dirty(surface);
+    const bool ok = cairo_surface_write_to_png(surface, path) == CAIRO_STATUS_SUCCESS;
+    cairo_surface_destroy(surface);
+    return ok ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: probe WINDOW cells|white|region|save ...\n");
+        return 2;
+    }
+    Grab g;
+    if (!grab(g, static_cast<Window>(std::strtoul(argv[1], nullptr, 0)))) {
+        std::fprintf(stderr, "probe: cannot read window %s\n", argv[1]);
+        return 1;
+    }
+    const std::string command = argv[2];
+    if (command == "cells") {
+        return print_cells(g);
+    }
+    if ((command == "white" || command == "region") && argc == 7) {
+        return box_walk(g, argv + 3, command == "white");
+    }
+    if (command == "save" && argc == 4) {
+        return save(g, argv[3]);
+    }
+    std::fprintf(stderr, "probe: unknown command\n");
+    return 2;
+}

@@ -1,0 +1,62 @@
+#include <gtest/gtest.h>
+
+#include "toolkit/canvas.hpp"
+
+using toolkit::Canvas;
+using toolkit::Colour;
+
+TEST(Canvas, IdsGrowAndItemsKeepCreationOrder) {
+    Canvas canvas(600, 400, "#1a1a1a");
+    const auto first = canvas.create_text(1, 2, "a", {"Arial", 12}, "white");
+    const auto second = canvas.create_rectangle(0, 0, 20, 20, "#4CAF50", "#2e7d32", "snake");
+    const auto third = canvas.create_oval(20, 20, 0, 0, "#ff5252", "", "food");
+    EXPECT_LT(first, second);
+    EXPECT_LT(second, third);
+    ASSERT_EQ(canvas.items().size(), 3u);
+    EXPECT_EQ(canvas.items()[1].id, second);
+    // Corners are kept in order whichever way they were given.
+    EXPECT_EQ(canvas.items()[2].x1, 0);
+    EXPECT_EQ(canvas.items()[2].x2, 20);
+    canvas.delete_all();
+    EXPECT_GT(canvas.create_text(0, 0, "b", {"Arial", 12}, "white"), third);
+}
+
+TEST(Canvas, DeleteByTagLeavesTheRest) {
+    Canvas canvas(600, 400, "#1a1a1a");
+    const auto label = canvas.create_text(50, 20, "Score: 0", {"Arial", 14}, "white");
+    for (int i = 0; i < 5; ++i) {
+        canvas.create_rectangle(i * 20, 0, i * 20 + 20, 20, "#4CAF50", "#2e7d32", "snake");
+    }
+    canvas.create_oval(0, 0, 20, 20, "#ff5252", "#c62828", "food");
+    canvas.delete_tag("snake");
+    EXPECT_EQ(canvas.count_tagged("snake"), 0u);
+    EXPECT_EQ(canvas.count_tagged("food"), 1u);
+    EXPECT_NE(canvas.find(label), nullptr);
+    canvas.delete_tag("");
+    EXPECT_EQ(canvas.items().size(), 2u);
+}
+
+TEST(Canvas, SetTextChangesInPlaceAndMarksDirty) {
+    Canvas canvas(600, 400, "#1a1a1a");
+    const auto label = canvas.create_text(50, 20, "Score: 0", {"Arial", 14}, "white");
+    canvas.create_rectangle(0, 0, 20, 20, "#4CAF50", "#2e7d32", "snake");
+    canvas.mark_clean();
+    canvas.set_text(label, "Score: 1");
+    EXPECT_TRUE(canvas.dirty());
+    EXPECT_EQ(canvas.find(label)->text, "Score: 1");
+    EXPECT_EQ(canvas.items().size(), 2u);
+    canvas.mark_clean();
+    canvas.set_text(label + 100, "nobody");
+    canvas.set_text(label, "Score: 1");
+    EXPECT_FALSE(canvas.dirty());
+}
+
+TEST(Colour, ParsesHexAndWhiteAndRejectsTheRest) {
+    EXPECT_EQ(Colour::parse("#ff0080"), (Colour{1.0, 0.0, 128 / 255.0, true}));
+    EXPECT_EQ(Colour::parse("#4CAF50"), Colour::parse("#4caf50"));
+    EXPECT_EQ(Colour::parse("white"), (Colour{1.0, 1.0, 1.0, true}));
+    EXPECT_FALSE(Colour::parse("").present);
+    for (const char* bad : {"#12345", "red", "#gg0000", "1a1a1a1"}) {
+        EXPECT_THROW(Colour::parse(bad), std::invalid_argument) << bad;
+    }
+}

@@ -1,0 +1,122 @@
+#include <algorithm>
+#include <filesystem>
+
+#include "game_fixture.hpp"
+
+struct FitCase {
+    int width;
+    int height;
+    toolkit::Fit fit;
+};
+
+class FitTest : public ::testing::TestWithParam<FitCase> {};
+
+TEST_P(FitTest, PictureScalesUniformlyAndCentres) {
+    EXPECT_EQ(toolkit::fit_picture(GetParam().width, GetParam().height, 600, 400), GetParam().fit);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WindowSizes, FitTest,
+    ::testing::Values(FitCase{600, 400, {1.0, 0, 0}}, FitCase{1200, 800, {2.0, 0, 0}},
+                      FitCase{1200, 600, {1.5, 150, 0}}, FitCase{900, 900, {1.5, 0, 150}},
+                      FitCase{300, 200, {0.5, 0, 0}}, FitCase{601, 400, {1.0, 0, 0}},
+                      FitCase{0, 400, {1.0, 0, 0}}),
+    [](const auto& info) {
+        return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+    });
+
+namespace {
+
+toolkit::Canvas one_segment_canvas() {
+    toolkit::Canvas canvas(600, 400, "#1a1a1a");
+    canvas.create_rectangle(100, 100, 120, 120, "#4CAF50", "#2e7d32", "snake");
+    return canvas;
+}
+
+}  // namespace
+
+TEST(Paint, SegmentHasSharpEdgesAtOneAndTwoTimes) {
+    const toolkit::Canvas canvas = one_segment_canvas();
+    const Picture once(canvas);
+    EXPECT_EQ(once.at(110, 110), kSegmentFill);
+    EXPECT_EQ(once.at(100, 110), (Rgb{0x2e, 0x7d, 0x32}));
+    EXPECT_EQ(once.at(99, 110), kBackground);
+    EXPECT_EQ(once.at(120, 110), kBackground);
+
+    const Picture twice(canvas, 1200, 800);
+    EXPECT_EQ(twice.at(220, 220), kSegmentFill);
+    EXPECT_EQ(twice.at(203, 220), kSegmentFill);
+    EXPECT_EQ(twice.at(201, 220), (Rgb{0x2e, 0x7d, 0x32}));
+    EXPECT_EQ(twice.at(199, 220), kBackground);
+    EXPECT_EQ(twice.at(240, 220), kBackground);
+}
+
+TEST(Paint, WideWindowGetsBackgroundMarginsAroundTheCentredPicture) {
+    const toolkit::Canvas canvas = one_segment_canvas();
+    const Picture wide(canvas, 1200, 600);
+    // The cell (100, 100) lands at 150 + 1.5 * 100.
+    EXPECT_EQ(wide.at(150 + 165, 165), kSegmentFill);
+    EXPECT_EQ(wide.at(10, 300), kBackground);
+    EXPECT_EQ(wide.at(1190, 300), kBackground);
+}
+
+TEST(Paint, LaterItemsCoverEarlierOnes) {
+    toolkit::Canvas canvas(600, 400, "#1a1a1a");
+    canvas.create_rectangle(0, 0, 40, 40, "#4CAF50", "", "snake");
+    canvas.create_oval(0, 0, 40, 40, "#ff5252", "", "food");
+    canvas.create_rectangle(30, 30, 40, 40, "#ffffff", "", "");
+    const Picture picture(canvas);
+    EXPECT_EQ(picture.at(20, 20), kFoodFill);
+    EXPECT_EQ(picture.at(1, 1), kSegmentFill);
+    EXPECT_EQ(picture.at(35, 35), kWhite);
+}
+
+TEST(Paint, TextIsCentredOnItsPoint) {
+    toolkit::Canvas canvas(600, 400, "#1a1a1a");
+    canvas.create_text(300, 200, "GAME OVER\nScore: 3", {"Arial", 24}, "white");
+    const Picture picture(canvas);
+    int left = 600, right = 0, top = 400, bottom = 0;
+    for (int y = 0; y < 400; ++y) {
+        for (int x = 0; x < 600; ++x) {
+            if (picture.at(x, y) == kWhite) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    EXPECT_NEAR((left + right) / 2.0, 300, 3);
+    EXPECT_NEAR((top + bottom) / 2.0, 200, 6);
+    EXPECT_GT(right - left, 120);
+    EXPECT_GT(bottom - top, 40);
+}
+
+TEST(Paint, LinesOfATextAlignOnTheirLeftEnds) {
+    toolkit::Canvas canvas(600, 400, "#1a1a1a");
+    canvas.create_text(300, 200, "I\nIIIIIIIIII", {"Arial", 24}, "white");
+    const Picture picture(canvas);
+    const auto leftmost_white = [&](int y1, int y2) {
+        for (int x = 0; x < 600; ++x) {
+            if (picture.count(kWhite, x, y1, x + 1, y2) > 0) {
+                return x;
+            }
+        }
+        return -1;
+    };
+    EXPECT_NEAR(leftmost_white(150, 200), leftmost_white(200, 250), 1);
+}
+
+TEST(Paint, WritesAPngOfTheRequestedScale) {
+    const toolkit::Canvas canvas = one_segment_canvas();
+    const std::string path =
+        (std::filesystem::temp_directory_path() / "coilrun-paint-test.png").string();
+    toolkit::Painter painter;
+    painter.write_png(canvas, path, 2.0);
+    toolkit::CairoSurfacePtr image(cairo_image_surface_create_from_png(path.c_str()));
+    ASSERT_EQ(cairo_surface_status(image.get()), CAIRO_STATUS_SUCCESS);
+    EXPECT_EQ(cairo_image_surface_get_width(image.get()), 1200);
+    EXPECT_EQ(cairo_image_surface_get_height(image.get()), 800);
+    std::filesystem::remove(path);
+    EXPECT_THROW(painter.write_png(canvas, "/nonexistent-dir/x.png"), std::runtime_error);
+}

@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "toolkit/tone.hpp"
+
+namespace {
+
+using Samples = std::vector<std::int16_t>;
+
+// Frequency from upward zero crossings over the samples.
+double frequency_of(const Samples& samples) {
+    int crossings = 0;
+    for (std::size_t i = 1; i < samples.size(); ++i) {
+        crossings += (samples[i - 1] < 0 && samples[i] >= 0) ? 1 : 0;
+    }
+    return crossings * static_cast<double>(toolkit::Tone::kSampleRate) / samples.size();
+}
+
+struct Burst {
+    std::size_t start;
+    Samples samples;
+};
+
+// Splits a recording into its sounding stretches; silence is exact zero on the device.
+std::vector<Burst> bursts_in(const Samples& recording) {
+    std::vector<Burst> bursts;
+    const std::size_t gap = toolkit::Tone::kSampleRate / 1000 * 2;
+    std::size_t quiet = gap;
+    for (std::size_t i = 0; i < recording.size(); ++i) {
+        if (recording[i] != 0) {
+            if (quiet >= gap) {
+                bursts.push_back({i, {}});
+            }
+            Samples& current = bursts.back().samples;
+            current.resize(i - bursts.back().start + 1, 0);
+            current.back() = recording[i];
+            quiet = 0;
+        } else {
+            ++quiet;
+        }
+    }
+    return bursts;
+}
+
+class ScopedEnv {
+  public:
+    ScopedEnv(const char* name, const std::string& value) : name_(name) {
+        if (const char* old = std::getenv(name)) {
+            old_ = old;
+        }
+        setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnv() {
+        if (old_) {
+            setenv(name_, old_->c_str(), 1);
+        } else {
+            unsetenv(name_);
+        }
+    }
+
+  private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+}  // namespace
+
+TEST(Tone, SynthesizedToneHasItsFrequencyLengthAndSoftEnds) {
+    const Samples samples = toolkit::Tone::synthesize(880, 70);
+    EXPECT_EQ(samples.size(), 48000u * 70 / 1000);
+    EXPECT_NEAR(frequency_of(samples), 880, 20);
+    EXPECT_EQ(samples.front(), 0);
+    EXPECT_LT(std::abs(samples[24]), 1000);
+    EXPECT_LT(std::abs(samples.back()), 100);
+    int peak = 0;
+    for (auto s : samples) {
+        peak = std::max(peak, std::abs(static_cast<int>(s)));
+    }
+    EXPECT_GT(peak, 8000);
+}
+
+TEST(Tone, EatCueWritesTwoSeventyMillisecondTonesRisingInPitch) {
+    const auto file = std::filesystem::temp_directory_path() / "coilrun-tone-test.raw";
+    std::filesystem::remove(file);
+    Samples recording;
+    {
+        ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+        ScopedEnv path("SDL_DISKAUDIOFILE", file.string());
+        toolkit::Tone tone;
+        ASSERT_TRUE(tone.has_device());
+        tone.play(880, 70);
+        tone.play(990, 70);
+    }
+    std::ifstream in(file, std::ios::binary);
+    std::int16_t sample;
+    while (in.read(reinterpret_cast<char*>(&sample), sizeof sample)) {
+        recording.push_back(sample);
+    }
+    std::filesystem::remove(file);
+    const std::vector<Burst> bursts = bursts_in(recording);
+    ASSERT_EQ(bursts.size(), 2u);
+    for (const Burst& burst : bursts) {
+        EXPECT_NEAR(burst.samples.size() / 48.0, 70.0, 2.0);
+    }
+    EXPECT_NEAR(frequency_of(bursts[0].samples), 880, 25);
+    EXPECT_NEAR(frequency_of(bursts[1].samples), 990, 25);
+}
+
+TEST(Tone, WithoutADeviceItIsSilentAndReturnsAtOnce) {
+    ScopedEnv driver("SDL_AUDIODRIVER", "none");
+    toolkit::Tone tone;
+    EXPECT_FALSE(tone.has_device());
+    const auto start = std::chrono::steady_clock::now();
+    tone.play(300, 200);
+    tone.play(200, 200);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));
+}
+
+TEST(Tone, AnInterruptCutsTheToneShort) {
+    ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+    ScopedEnv path("SDL_DISKAUDIOFILE", "/dev/null");
+    toolkit::Tone tone;
+    ASSERT_TRUE(tone.has_device());
+    tone.set_interrupt([] { return true; });
+    const auto start = std::chrono::steady_clock::now();
+    tone.play(300, 2000);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));
+}
