@@ -4,6 +4,12 @@
 //   probe WINDOW white X1 Y1 X2 Y2     the number of white pixels in the box
 //   probe WINDOW region X1 Y1 X2 Y2    a fingerprint of the pixels in the box
 //   probe WINDOW save PATH             the whole window as a PNG
+//   probe WINDOW close                 asks the window to close, as a window manager does
+//   probe WINDOW text X Y POINTS TEXT X1 Y1 X2 Y2
+//                                      how many pixels in the box differ from the game's own
+//                                      painting of that white Arial text on the background;
+//                                      exits 0 only when none do
+// Board coordinates are scaled and offset the way the game fits its picture to the window.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <cairo.h>
@@ -11,8 +17,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
+
+#include "toolkit/canvas.hpp"
+#include "toolkit/paint.hpp"
 
 namespace {
 
@@ -34,6 +44,15 @@ struct Grab {
         if (display) {
             XCloseDisplay(display);
         }
+    }
+
+    toolkit::Fit fit() const { return toolkit::fit_picture(width, height, 600, 400); }
+
+    // A pixel of the window by the board's coordinates.
+    Rgb board_at(double x, double y) const {
+        const toolkit::Fit f = fit();
+        return at(static_cast<int>(f.offset_x + x * f.scale),
+                  static_cast<int>(f.offset_y + y * f.scale));
     }
 
     Rgb at(int x, int y) const {
@@ -80,7 +99,7 @@ int print_cells(const Grab& g) {
     for (int row = 0; row < 20; ++row) {
         std::string line;
         for (int column = 0; column < 30; ++column) {
-            line += classify(g.at(column * 20 + 10, row * 20 + 10));
+            line += classify(g.board_at(column * 20 + 10, row * 20 + 10));
         }
         std::printf("%s\n", line.c_str());
     }
@@ -109,6 +128,36 @@ int box_walk(const Grab& g, char** box, bool count_white) {
     return 0;
 }
 
+int compare_text(const Grab& g, char** args) {
+    toolkit::Canvas canvas(600, 400, "#1a1a1a");
+    canvas.create_text(std::atof(args[0]), std::atof(args[1]), args[3],
+                       {"Arial", std::atoi(args[2])}, "white");
+    toolkit::CairoSurfacePtr surface(
+        cairo_image_surface_create(CAIRO_FORMAT_RGB24, g.width, g.height));
+    toolkit::Painter painter;
+    painter.paint(canvas, surface.get());
+    cairo_surface_flush(surface.get());
+    const unsigned char* data = cairo_image_surface_get_data(surface.get());
+    const int stride = cairo_image_surface_get_stride(surface.get());
+    const toolkit::Fit f = g.fit();
+    const auto device = [&f](const char* board, int offset) {
+        return static_cast<int>(offset + std::atof(board) * f.scale);
+    };
+    long differing = 0;
+    for (int y = device(args[5], f.offset_y); y < device(args[7], f.offset_y); ++y) {
+        for (int x = device(args[4], f.offset_x); x < device(args[6], f.offset_x); ++x) {
+            std::uint32_t pixel;
+            std::memcpy(&pixel, data + y * stride + x * 4, sizeof pixel);
+            const Rgb painted{static_cast<int>((pixel >> 16) & 0xff),
+                              static_cast<int>((pixel >> 8) & 0xff),
+                              static_cast<int>(pixel & 0xff)};
+            differing += painted == g.at(x, y) ? 0 : 1;
+        }
+    }
+    std::printf("%ld\n", differing);
+    return differing == 0 ? 0 : 1;
+}
+
 int save(const Grab& g, const char* path) {
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, g.width, g.height);
     unsigned char* data = cairo_image_surface_get_data(surface);
@@ -130,7 +179,27 @@ int save(const Grab& g, const char* path) {
 
 }  // namespace
 
+int ask_to_close(Window window) {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        return 1;
+    }
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, window, False, NoEventMask, &event);
+    XCloseDisplay(display);
+    return 0;
+}
+
 int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[2]) == "close") {
+        return ask_to_close(static_cast<Window>(std::strtoul(argv[1], nullptr, 0)));
+    }
     if (argc < 3) {
         std::fprintf(stderr, "usage: probe WINDOW cells|white|region|save ...\n");
         return 2;
@@ -146,6 +215,9 @@ int main(int argc, char** argv) {
     }
     if ((command == "white" || command == "region") && argc == 7) {
         return box_walk(g, argv + 3, command == "white");
+    }
+    if (command == "text" && argc == 11) {
+        return compare_text(g, argv + 3);
     }
     if (command == "save" && argc == 4) {
         return save(g, argv[3]);

@@ -1,0 +1,94 @@
+# Shared by the end-to-end tests: a private X server, the game in it, keys and pixels.
+# Usage: source lib.sh COILRUN PROBE
+set -euo pipefail
+
+COILRUN=$1
+PROBE=$2
+WORK=$(mktemp -d)
+XVFB_PID=
+GAME_PID=
+WID=
+FAILURES=0
+PASSES=0
+
+cleanup() {
+  [[ -n "$GAME_PID" ]] && kill "$GAME_PID" 2>/dev/null || true
+  [[ -n "$XVFB_PID" ]] && kill "$XVFB_PID" 2>/dev/null || true
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+start_x() {
+  Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
+  XVFB_PID=$!
+  for _ in $(seq 100); do
+    [[ -s "$WORK/display" ]] && break
+    sleep 0.05
+  done
+  export DISPLAY=":$(cat "$WORK/display")"
+  unset SDL_VIDEODRIVER WAYLAND_DISPLAY
+  # A sound device that plays in real time, so cues hold the game as they would for a player.
+  export SDL_AUDIODRIVER=${E2E_AUDIODRIVER:-dummy}
+}
+
+start_game() {
+  "$COILRUN" >"$WORK/game.log" 2>&1 &
+  GAME_PID=$!
+  WID=$(xdotool search --sync --onlyvisible --name 'Coilrun' | head -1)
+  xdotool mousemove --window "$WID" 10 390 windowfocus --sync "$WID" 2>/dev/null || true
+  sleep 0.15
+}
+
+stop_game() {
+  kill "$GAME_PID" 2>/dev/null || true
+  wait "$GAME_PID" 2>/dev/null || true
+  GAME_PID=
+}
+
+keys() { xdotool key --delay 0 "$@"; }
+cells() { "$PROBE" "$WID" cells; }
+white_in() { "$PROBE" "$WID" white "$@"; }
+region() { "$PROBE" "$WID" region "$@"; }
+text_shown() { "$PROBE" "$WID" text "$@" >/dev/null; }
+close_window() { "$PROBE" "$WID" close; }
+save_shot() { "$PROBE" "$WID" save "$1"; }
+
+# Rows of the board (0-19) that hold at least one segment.
+segment_rows() { cells | grep -n S | cut -d: -f1 | awk '{ printf "%d ", $1 - 1 }'; }
+segment_count() { cells | tr -cd S | wc -c; }
+banner_white() { white_in 150 110 450 290; }
+
+pass() {
+  echo "ok   - $1"
+  PASSES=$((PASSES + 1))
+}
+fail() {
+  echo "FAIL - $1"
+  [[ $# -gt 1 ]] && echo "       $2"
+  cells 2>/dev/null | sed 's/^/       /' || true
+  save_shot "${E2E_SHOTS:-/tmp}/coilrun-e2e-failure-$PASSES-$FAILURES.png" || true
+  FAILURES=$((FAILURES + 1))
+}
+check() {
+  local name=$1
+  shift
+  if "$@"; then pass "$name"; else fail "$name"; fi
+}
+
+# Tries a check that depends on presses landing inside one tick a few times before failing.
+retry() {
+  local name=$1 tries=$2
+  shift 2
+  for _ in $(seq "$tries"); do
+    if "$@"; then
+      pass "$name"
+      return
+    fi
+  done
+  fail "$name" "no success in $tries tries"
+}
+
+finish() {
+  echo "$PASSES passed, $FAILURES failed"
+  [[ $FAILURES -eq 0 ]]
+}

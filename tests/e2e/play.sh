@@ -1,0 +1,101 @@
+#!/usr/bin/env bash
+# Plays the built game in a real X server with real key presses, reading what a player sees.
+source "$(dirname "$0")/lib.sh" "$@"
+
+start_x
+start_game
+
+window_is_600_by_400() {
+  [[ "$(xdotool getwindowgeometry "$WID" | awk '/Geometry/ { print $2 }')" == 600x400 ]]
+}
+check "the window is 600 x 400 and titled with the snake" \
+  bash -c "window_name=\$(xdotool getwindowname $WID); [[ \$window_name == '🐍 Coilrun' ]]"
+check "the window's picture is 600 x 400" window_is_600_by_400
+
+snake_walks_along_row_5() {
+  local before after
+  before=$(cells)
+  sleep 0.35
+  after=$(cells)
+  [[ "$(segment_rows)" == "5 " && "$before" != "$after" ]]
+}
+check "by itself the snake walks right along its row" snake_walks_along_row_5
+
+labels_read_score_0_and_sound_on() {
+  text_shown 50 20 14 "Score: 0" 0 5 110 35 && text_shown 530 20 12 "(S)Sound: ON" 440 5 600 35
+}
+restart_shows_fresh_labels() {
+  keys space
+  sleep 0.05
+  labels_read_score_0_and_sound_on
+}
+retry "the labels read \"Score: 0\" and \"(S)Sound: ON\"" 5 restart_shows_fresh_labels
+
+turns_down() {
+  keys space Down
+  sleep 0.45
+  local rows
+  rows=$(segment_rows)
+  [[ "$rows" != "5 " && "$rows" =~ (^|\ )(6|7|8|9)\  ]]
+}
+retry "Down turns the snake down" 3 turns_down
+
+refuses_reversal() {
+  keys space
+  sleep 0.15
+  keys Left
+  sleep 0.4
+  [[ "$(segment_rows)" == "5 " && "$(banner_white)" == 0 ]]
+}
+check "Left while heading right changes nothing" refuses_reversal
+
+sound_label_toggles() {
+  local on off
+  on=$(region 440 5 600 35)
+  keys s
+  sleep 0.05
+  off=$(region 440 5 600 35)
+  text_shown 530 20 12 "(S)Sound: OFF" 440 5 600 35 || return 1
+  keys shift+s
+  sleep 0.05
+  [[ "$on" != "$off" && "$(region 440 5 600 35)" == "$on" ]]
+}
+retry "S switches the label to \"(S)Sound: OFF\" and Shift+S back" 3 sound_label_toggles
+
+quick_turn_ends_the_game() {
+  keys space
+  sleep 0.15
+  keys Up Left
+  sleep 0.7
+  [[ "$(banner_white)" -gt 800 ]]
+}
+retry "Up then Left within one tick ends the game with the banner" 5 quick_turn_ends_the_game
+
+banner_stays_and_space_restarts() {
+  local shown
+  shown=$(region 150 110 450 290)
+  sleep 0.3
+  [[ "$(region 150 110 450 290)" == "$shown" ]] || return 1
+  keys space
+  sleep 0.05
+  [[ "$(banner_white)" == 0 ]] && text_shown 50 20 14 "Score: 0" 0 5 110 35
+}
+check "the picture stays after game over and Space restarts with \"Score: 0\"" \
+  banner_stays_and_space_restarts
+
+closes_at_once() {
+  close_window
+  for _ in $(seq 20); do
+    if ! kill -0 "$GAME_PID" 2>/dev/null; then
+      wait "$GAME_PID"
+      local status=$?
+      GAME_PID=
+      return $status
+    fi
+    sleep 0.05
+  done
+  return 1
+}
+check "closing the window ends the game at once with status 0" closes_at_once
+
+finish
