@@ -5,7 +5,7 @@
 
 int main() {
     try {
-        toolkit::Window window;
+        toolkit::Window window(COILRUN_APP_ID);
         Coilrun game(window);
         window.run();
     } catch (const toolkit::WindowError& error) {

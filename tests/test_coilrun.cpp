@@ -51,3 +51,16 @@ TEST_F(GameTest, FoodPositionsFollowTheSeed) {
     Coilrun same_seed(other_window, 1234u);
     EXPECT_EQ(same_seed.food, game.food);
 }
+
+TEST_F(GameTest, WithoutASoundDeviceCuesAreSilentAndTheTicksGoOn) {
+    ASSERT_FALSE(window.tone().has_device());
+    ASSERT_TRUE(game.sound_on);
+    place({{100, 100}, {80, 100}, {60, 100}}, Direction::RIGHT);
+    game.food = {120, 100};
+    tick();
+    EXPECT_EQ(game.score, 1);
+    place({{100, 100}, {120, 100}, {120, 120}, {100, 120}}, Direction::DOWN);
+    tick();
+    EXPECT_FALSE(game.running);
+    EXPECT_EQ(window.timers_armed(), 1u);
+}

@@ -63,7 +63,12 @@ std::string desktop_video_drivers() {
     return drivers;
 }
 
-Uint32 video_without_opengl() {
+Uint32 video_without_opengl(const std::string& application_id) {
+    if (!application_id.empty()) {
+        // SDL reads these from the environment only; a value the user set is kept.
+        setenv("SDL_VIDEO_X11_WMCLASS", application_id.c_str(), 0);
+        setenv("SDL_VIDEO_WAYLAND_WMCLASS", application_id.c_str(), 0);
+    }
     // The window's own surface is enough for a 2D picture; a GL-backed one would map the
     // whole Mesa stack into the process.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -79,7 +84,7 @@ Uint32 video_without_opengl() {
 
 }  // namespace
 
-Window::Window() : video_(video_without_opengl()) {
+Window::Window(const std::string& application_id) : video_(video_without_opengl(application_id)) {
     if (!video_.ok()) {
         throw WindowError(no_display_reason());
     }

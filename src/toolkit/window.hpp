@@ -33,8 +33,9 @@ class Window {
   public:
     using Clock = std::chrono::steady_clock;
 
-    // Throws WindowError when no window can be opened on a real display.
-    Window();
+    // Throws WindowError when no window can be opened on a real display. The application id
+    // names the window to the desktop, so it can match it with its menu entry and icon.
+    explicit Window(const std::string& application_id = {});
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;

@@ -3,23 +3,28 @@
 //                                      S segment, F food, W white, . background, ? other
 //   probe WINDOW white X1 Y1 X2 Y2     the number of white pixels in the box
 //   probe WINDOW region X1 Y1 X2 Y2    a fingerprint of the pixels in the box
+//   probe WINDOW other RRGGBB[,RRGGBB...] X1 Y1 X2 Y2
+//                                      how many pixels in the box have none of the colours
 //   probe WINDOW save PATH             the whole window as a PNG
 //   probe WINDOW close                 asks the window to close, as a window manager does
 //   probe WINDOW text X Y POINTS TEXT X1 Y1 X2 Y2
 //                                      how many pixels in the box differ from the game's own
 //                                      painting of that white Arial text on the background;
 //                                      exits 0 only when none do
-// Board coordinates are scaled and offset the way the game fits its picture to the window.
+// Boxes of white, region and other are in window pixels; those of cells and text are in board
+// coordinates, scaled and offset the way the game fits its picture to the window.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <cairo.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "toolkit/canvas.hpp"
 #include "toolkit/paint.hpp"
@@ -128,6 +133,24 @@ int box_walk(const Grab& g, char** box, bool count_white) {
     return 0;
 }
 
+int count_other(const Grab& g, const std::string& colours, char** box) {
+    std::vector<Rgb> allowed;
+    for (std::size_t at = 0; at + 6 <= colours.size(); at += 7) {
+        const unsigned long value = std::strtoul(colours.substr(at, 6).c_str(), nullptr, 16);
+        allowed.push_back({static_cast<int>((value >> 16) & 0xff),
+                           static_cast<int>((value >> 8) & 0xff), static_cast<int>(value & 0xff)});
+    }
+    long other = 0;
+    for (int y = std::atoi(box[1]); y < std::atoi(box[3]) && y < g.height; ++y) {
+        for (int x = std::atoi(box[0]); x < std::atoi(box[2]) && x < g.width; ++x) {
+            const Rgb c = g.at(x, y);
+            other += std::find(allowed.begin(), allowed.end(), c) == allowed.end() ? 1 : 0;
+        }
+    }
+    std::printf("%ld\n", other);
+    return 0;
+}
+
 int compare_text(const Grab& g, char** args) {
     toolkit::Canvas canvas(600, 400, "#1a1a1a");
     canvas.create_text(std::atof(args[0]), std::atof(args[1]), args[3],
@@ -215,6 +238,9 @@ int main(int argc, char** argv) {
     }
     if ((command == "white" || command == "region") && argc == 7) {
         return box_walk(g, argv + 3, command == "white");
+    }
+    if (command == "other" && argc == 8) {
+        return count_other(g, argv[3], argv + 4);
     }
     if (command == "text" && argc == 11) {
         return compare_text(g, argv + 3);
