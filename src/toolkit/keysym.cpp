@@ -64,7 +64,9 @@ std::string letter_name(SDL_Keycode key, Uint16 modifiers) {
 
 std::string function_key_name(SDL_Keycode key) {
     if (key >= SDLK_F1 && key <= SDLK_F12) {
-        return "F" + std::to_string(key - SDLK_F1 + 1);
+        std::string name("F");
+        name.append(std::to_string(key - SDLK_F1 + 1));
+        return name;
     }
     return {};
 }
@@ -84,7 +86,9 @@ std::string fallback_name(SDL_Keycode key) {
     if (key >= 0x21 && key < 0x7f) {
         return name;
     }
-    return "SDL_" + name;
+    std::string prefixed("SDL_");
+    prefixed.append(name);
+    return prefixed;
 }
 
 }  // namespace

@@ -153,7 +153,13 @@ bool Window::fire_next_timer() {
     auto it = earliest_timer();
     std::function<void()> callback = std::move(it->callback);
     timers_.erase(it);
+    if (!timer_trace_) {
+        callback();
+        return true;
+    }
+    const auto started = Clock::now();
     callback();
+    timer_trace_(started, Clock::now());
     return true;
 }
 

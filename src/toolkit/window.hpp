@@ -54,6 +54,10 @@ class Window {
     // Shows the window and serves timers and events until the window is closed.
     void run();
 
+    // Told when each timer callback starts and ends, for measuring the loop from outside.
+    using TimerTrace = std::function<void(Clock::time_point started, Clock::time_point ended)>;
+    void set_timer_trace(TimerTrace trace) { timer_trace_ = std::move(trace); }
+
     // For driving the window without waiting on its clock.
     std::size_t timers_armed() const { return timers_.size(); }
     std::optional<int> next_timer_delay_ms() const;
@@ -89,6 +93,7 @@ class Window {
     std::vector<Timer> timers_;
     std::uint64_t timer_order_ = 0;
     std::function<void(const KeyEvent&)> key_handler_;
+    TimerTrace timer_trace_;
     bool quit_ = false;
     bool shown_ = false;
 

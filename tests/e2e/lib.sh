@@ -75,6 +75,16 @@ check() {
   if "$@"; then pass "$name"; else fail "$name"; fi
 }
 
+# Waits up to about two seconds for a condition that a key press or a tick will bring about.
+eventually() {
+  for _ in $(seq 40); do
+    "$@" && return 0
+    sleep 0.05
+  done
+  return 1
+}
+region_is() { [[ "$(region "$1" "$2" "$3" "$4")" == "$5" ]]; }
+
 # Tries a check that depends on presses landing inside one tick a few times before failing.
 retry() {
   local name=$1 tries=$2

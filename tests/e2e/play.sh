@@ -26,8 +26,7 @@ labels_read_score_0_and_sound_on() {
 }
 restart_shows_fresh_labels() {
   keys space
-  sleep 0.05
-  labels_read_score_0_and_sound_on
+  eventually labels_read_score_0_and_sound_on
 }
 retry "the labels read \"Score: 0\" and \"(S)Sound: ON\"" 5 restart_shows_fresh_labels
 
@@ -50,15 +49,12 @@ refuses_reversal() {
 check "Left while heading right changes nothing" refuses_reversal
 
 sound_label_toggles() {
-  local on off
+  local on
   on=$(region 440 5 600 35)
   keys s
-  sleep 0.05
-  off=$(region 440 5 600 35)
-  text_shown 530 20 12 "(S)Sound: OFF" 440 5 600 35 || return 1
+  eventually text_shown 530 20 12 "(S)Sound: OFF" 440 5 600 35 || return 1
   keys shift+s
-  sleep 0.05
-  [[ "$on" != "$off" && "$(region 440 5 600 35)" == "$on" ]]
+  eventually region_is 440 5 600 35 "$on"
 }
 retry "S switches the label to \"(S)Sound: OFF\" and Shift+S back" 3 sound_label_toggles
 
@@ -77,7 +73,9 @@ banner_stays_and_space_restarts() {
   sleep 0.3
   [[ "$(region 150 110 450 290)" == "$shown" ]] || return 1
   keys space
-  sleep 0.05
+  eventually no_banner_and_score_0
+}
+no_banner_and_score_0() {
   [[ "$(banner_white)" == 0 ]] && text_shown 50 20 14 "Score: 0" 0 5 110 35
 }
 check "the picture stays after game over and Space restarts with \"Score: 0\"" \

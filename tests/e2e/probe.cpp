@@ -5,7 +5,12 @@
 //   probe WINDOW region X1 Y1 X2 Y2    a fingerprint of the pixels in the box
 //   probe WINDOW other RRGGBB[,RRGGBB...] X1 Y1 X2 Y2
 //                                      how many pixels in the box have none of the colours
+//   probe WINDOW sharp                 checks every segment in one grab: inside its outline only
+//                                      the fill, within its cell only fill and outline, so no
+//                                      blended pixel; prints how many segments were checked
 //   probe WINDOW save PATH             the whole window as a PNG
+//   probe 0 wait-visible TITLE         waits until a window whose title holds TITLE is mapped,
+//                                      then prints its id
 //   probe WINDOW close                 asks the window to close, as a window manager does
 //   probe WINDOW text X Y POINTS TEXT X1 Y1 X2 Y2
 //                                      how many pixels in the box differ from the game's own
@@ -18,10 +23,12 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -151,6 +158,46 @@ int count_other(const Grab& g, const std::string& colours, char** box) {
     return 0;
 }
 
+bool segment_is_sharp(const Grab& g, int column, int row) {
+    const toolkit::Fit f = g.fit();
+    const Rgb fill{0x4c, 0xaf, 0x50};
+    const Rgb outline{0x2e, 0x7d, 0x32};
+    const int inner = static_cast<int>(std::ceil(f.scale));
+    const int x0 = static_cast<int>(f.offset_x + column * 20 * f.scale);
+    const int y0 = static_cast<int>(f.offset_y + row * 20 * f.scale);
+    const int x1 = static_cast<int>(f.offset_x + (column + 1) * 20 * f.scale);
+    const int y1 = static_cast<int>(f.offset_y + (row + 1) * 20 * f.scale);
+    for (int y = y0 + inner; y < y1 - inner; ++y) {
+        for (int x = x0 + inner; x < x1 - inner; ++x) {
+            const Rgb c = g.at(x, y);
+            const bool inside =
+                x > x0 + inner && x < x1 - inner - 1 && y > y0 + inner && y < y1 - inner - 1;
+            if (!(c == fill || (!inside && c == outline))) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+int check_sharp(const Grab& g) {
+    int checked = 0;
+    for (int row = 0; row < 20; ++row) {
+        for (int column = 0; column < 30; ++column) {
+            if (classify(g.board_at(column * 20 + 10, row * 20 + 10)) != 'S') {
+                continue;
+            }
+            if (!segment_is_sharp(g, column, row)) {
+                std::printf("blended pixels in the segment at column %d, row %d\n", column, row);
+                return 1;
+            }
+            ++checked;
+        }
+    }
+    std::printf("%d\n", checked);
+    return checked > 0 ? 0 : 1;
+}
+
 int compare_text(const Grab& g, char** args) {
     toolkit::Canvas canvas(600, 400, "#1a1a1a");
     canvas.create_text(std::atof(args[0]), std::atof(args[1]), args[3],
@@ -219,7 +266,60 @@ int ask_to_close(Window window) {
     return 0;
 }
 
+bool title_holds(Display* display, Window window, const std::string& wanted) {
+    XTextProperty property;
+    const Atom net_name = XInternAtom(display, "_NET_WM_NAME", False);
+    if (!XGetTextProperty(display, window, &property, net_name) || property.value == nullptr) {
+        return false;
+    }
+    const std::string title(reinterpret_cast<const char*>(property.value), property.nitems);
+    XFree(property.value);
+    return title.find(wanted) != std::string::npos;
+}
+
+Window find_viewable(Display* display, const std::string& title) {
+    Window root_return, parent;
+    Window* children = nullptr;
+    unsigned count = 0;
+    Window found = 0;
+    if (XQueryTree(display, DefaultRootWindow(display), &root_return, &parent, &children, &count)) {
+        for (unsigned i = 0; i < count && found == 0; ++i) {
+            XWindowAttributes attributes;
+            if (XGetWindowAttributes(display, children[i], &attributes) &&
+                attributes.map_state == IsViewable && title_holds(display, children[i], title)) {
+                found = children[i];
+            }
+        }
+        XFree(children);
+    }
+    return found;
+}
+
+int wait_visible(const std::string& title) {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        return 1;
+    }
+    Window found = 0;
+    for (int attempt = 0; attempt < 10000 && found == 0; ++attempt) {
+        found = find_viewable(display, title);
+        if (found == 0) {
+            timespec pause{0, 1'000'000};
+            nanosleep(&pause, nullptr);
+        }
+    }
+    XCloseDisplay(display);
+    if (found == 0) {
+        return 1;
+    }
+    std::printf("%lu\n", found);
+    return 0;
+}
+
 int main(int argc, char** argv) {
+    if (argc == 4 && std::string(argv[2]) == "wait-visible") {
+        return wait_visible(argv[3]);
+    }
     if (argc == 3 && std::string(argv[2]) == "close") {
         return ask_to_close(static_cast<Window>(std::strtoul(argv[1], nullptr, 0)));
     }
@@ -238,6 +338,9 @@ int main(int argc, char** argv) {
     }
     if ((command == "white" || command == "region") && argc == 7) {
         return box_walk(g, argv + 3, command == "white");
+    }
+    if (command == "sharp") {
+        return check_sharp(g);
     }
     if (command == "other" && argc == 8) {
         return count_other(g, argv[3], argv + 4);

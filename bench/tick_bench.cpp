@@ -1,0 +1,88 @@
+// The work of one tick (step, redraw, paint of the window's picture) at several lengths.
+#include <benchmark/benchmark.h>
+#include <cairo.h>
+
+#include "board.hpp"
+#include "toolkit/paint.hpp"
+
+namespace {
+
+struct Bench {
+    Bench(int length) : body(body_of(length)) {
+        headless();
+        game.sound_on = false;
+        lay_out();
+        game.draw_objects();
+    }
+
+    void lay_out() {
+        game.snake = body;
+        game.direction = Direction::LEFT;
+        game.food = {0, 0};
+        game.running = true;
+    }
+
+    void paint() {
+        painter.paint(game.canvas, picture.get());
+        cairo_surface_flush(picture.get());
+    }
+
+    std::vector<Cell> body;
+    toolkit::Window window;
+    Coilrun game{window, 1u};
+    toolkit::Painter painter;
+    toolkit::CairoSurfacePtr picture{cairo_image_surface_create(CAIRO_FORMAT_RGB24, 600, 400)};
+};
+
+void BM_Tick(benchmark::State& state) {
+    Bench bench(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        bench.lay_out();
+        bench.game.move_snake();
+        bench.game.draw_objects();
+        bench.paint();
+    }
+    state.counters["items"] = static_cast<double>(bench.game.canvas.items().size());
+}
+BENCHMARK(BM_Tick)->Arg(3)->Arg(100)->Arg(597)->Unit(benchmark::kMicrosecond);
+
+void BM_StepAndRedrawOnly(benchmark::State& state) {
+    Bench bench(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        bench.lay_out();
+        bench.game.move_snake();
+        bench.game.draw_objects();
+        benchmark::DoNotOptimize(bench.game.canvas.items().data());
+    }
+}
+BENCHMARK(BM_StepAndRedrawOnly)->Arg(3)->Arg(597)->Unit(benchmark::kMicrosecond);
+
+void BM_PaintOnly(benchmark::State& state) {
+    Bench bench(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        bench.paint();
+    }
+}
+BENCHMARK(BM_PaintOnly)->Arg(3)->Arg(597)->Unit(benchmark::kMicrosecond);
+
+void BM_PaintAtTwice(benchmark::State& state) {
+    Bench bench(597);
+    toolkit::CairoSurfacePtr large(cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1200, 800));
+    for (auto _ : state) {
+        bench.painter.paint(bench.game.canvas, large.get());
+    }
+}
+BENCHMARK(BM_PaintAtTwice)->Unit(benchmark::kMicrosecond);
+
+// A new score: the label's text changes and is laid out again at the next paint.
+void BM_LabelTextChange(benchmark::State& state) {
+    Bench bench(3);
+    int score = 0;
+    for (auto _ : state) {
+        bench.game.canvas.set_text(bench.game.score_text, Coilrun::score_label_text(++score));
+        bench.paint();
+    }
+}
+BENCHMARK(BM_LabelTextChange)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Closing the window at any moment, even while a cue holds the game, ends it at once with 0.
+source "$(dirname "$0")/lib.sh" "$@"
+
+start_x
+
+# Closes the window and waits for the game to end; fails when it takes longer than $1 seconds
+# or ends with a status other than 0.
+close_and_time() {
+  local limit=$1 asked
+  asked=$EPOCHREALTIME
+  close_window
+  for _ in $(seq 200); do
+    if ! kill -0 "$GAME_PID" 2>/dev/null; then
+      local status=0
+      wait "$GAME_PID" || status=$?
+      GAME_PID=
+      local took
+      took=$(awk -v a="$asked" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.3f", b - a }')
+      echo "       ended with $status after $took s"
+      [[ $status == 0 ]] && awk -v t="$took" -v l="$limit" 'BEGIN { exit !(t < l) }'
+      return
+    fi
+    sleep 0.01
+  done
+  return 1
+}
+
+during_the_game_over_cue() {
+  start_game
+  keys space
+  sleep 0.15
+  keys Up Left
+  sleep 0.15  # the game-over step has come and its 400 ms cue is playing
+  close_and_time 0.25
+}
+check "closing during the game-over cue ends the game at once" during_the_game_over_cue
+
+for delay in 0 0.02 0.07 0.13 0.31; do
+  after_a_while() {
+    start_game
+    sleep "$delay"
+    close_and_time 0.5
+  }
+  check "closing ${delay} s after the window shows ends the game with status 0" after_a_while
+done
+
+finish
