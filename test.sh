@@ -11,5 +11,5 @@ cmake -S . -B build -DCOILRUN_WERROR=ON -DCOILRUN_BENCHMARKS=ON >/dev/null
 cmake --build build --parallel
 (cd build && ctest --output-on-failure --parallel 2)
 
-scripts/sanitize.sh
 scripts/fuzz.sh "${COILRUN_FUZZ_SECONDS:-60}"
+scripts/sanitize.sh

@@ -2,8 +2,37 @@
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
 #include "board.hpp"
 #include "toolkit/paint.hpp"
+
+namespace {
+
+// GCC pairs the replaced operators below with their callers and, seeing malloc and free inside,
+// warns of a mismatch that is not there.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+// Every allocation made through operator new, so a benchmark can tell how many a tick makes.
+std::atomic<long> allocations{0};
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* memory = std::malloc(size == 0 ? 1 : size)) {
+        return memory;
+    }
+    throw std::bad_alloc();
+}
+void operator delete(void* memory) noexcept {
+    std::free(memory);
+}
+void operator delete(void* memory, std::size_t) noexcept {
+    std::free(memory);
+}
 
 namespace {
 
@@ -36,6 +65,7 @@ struct Bench {
 
 void BM_Tick(benchmark::State& state) {
     Bench bench(static_cast<int>(state.range(0)));
+    const long allocations_before = allocations.load();
     for (auto _ : state) {
         bench.lay_out();
         bench.game.move_snake();
@@ -43,8 +73,27 @@ void BM_Tick(benchmark::State& state) {
         bench.paint();
     }
     state.counters["items"] = static_cast<double>(bench.game.canvas.items().size());
+    state.counters["allocs_per_tick"] =
+        static_cast<double>(allocations.load() - allocations_before) /
+        static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_Tick)->Arg(3)->Arg(100)->Arg(597)->Unit(benchmark::kMicrosecond);
+
+// As the window does it: only what the step changed is painted again.
+void BM_TickOnScreen(benchmark::State& state) {
+    Bench bench(static_cast<int>(state.range(0)));
+    toolkit::CairoPtr cr(cairo_create(bench.picture.get()));
+    bench.painter.paint_changes(bench.game.canvas, cr.get(), 600, 400, true);
+    bench.game.canvas.mark_clean();
+    for (auto _ : state) {
+        bench.lay_out();
+        bench.game.move_snake();
+        bench.game.draw_objects();
+        bench.painter.paint_changes(bench.game.canvas, cr.get(), 600, 400, false);
+        bench.game.canvas.mark_clean();
+    }
+}
+BENCHMARK(BM_TickOnScreen)->Arg(3)->Arg(100)->Arg(597)->Unit(benchmark::kMicrosecond);
 
 void BM_StepAndRedrawOnly(benchmark::State& state) {
     Bench bench(static_cast<int>(state.range(0)));

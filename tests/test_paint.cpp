@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 
 #include "game_fixture.hpp"
@@ -119,4 +120,61 @@ TEST(Paint, WritesAPngOfTheRequestedScale) {
     EXPECT_EQ(cairo_image_surface_get_height(image.get()), 800);
     std::filesystem::remove(path);
     EXPECT_THROW(painter.write_png(canvas, "/nonexistent-dir/x.png"), std::runtime_error);
+}
+
+namespace {
+
+bool same_pixels(cairo_surface_t* a, cairo_surface_t* b) {
+    cairo_surface_flush(a);
+    cairo_surface_flush(b);
+    const int stride = cairo_image_surface_get_stride(a);
+    const int height = cairo_image_surface_get_height(a);
+    return std::memcmp(cairo_image_surface_get_data(a), cairo_image_surface_get_data(b),
+                       static_cast<std::size_t>(stride) * height) == 0;
+}
+
+}  // namespace
+
+// What the window keeps on screen, painted piece by piece, must always equal a fresh picture.
+TEST(Paint, PaintingOnlyTheChangesEndsWithTheSamePicture) {
+    for (const auto& [width, height] : {std::pair(600, 400), std::pair(1200, 600)}) {
+        toolkit::Canvas canvas(600, 400, "#1a1a1a");
+        const auto label = canvas.create_text(530, 20, "(S)Sound: OFF", {"Arial", 12}, "white");
+        canvas.create_text(50, 20, "Score: 12", {"Arial", 14}, "white");
+        const auto draw = [&canvas](int head_x) {
+            canvas.delete_tag("snake");
+            canvas.delete_tag("food");
+            for (int x = head_x; x > head_x - 60; x -= 20) {
+                canvas.create_rectangle(x, 0, x + 20, 20, "#4CAF50", "#2e7d32", "snake");
+            }
+            canvas.create_oval(200, 0, 220, 20, "#ff5252", "#c62828", "food");
+        };
+        draw(100);
+        toolkit::Painter painter;
+        toolkit::CairoSurfacePtr screen(
+            cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height));
+        toolkit::CairoPtr cr(cairo_create(screen.get()));
+        painter.paint_changes(canvas, cr.get(), width, height, true);
+        canvas.mark_clean();
+
+        draw(120);
+        canvas.set_text(label, "(S)Sound: ON");
+        const toolkit::CairoRegionPtr damage =
+            painter.paint_changes(canvas, cr.get(), width, height, false);
+        canvas.mark_clean();
+        cairo_rectangle_int_t extents;
+        cairo_region_get_extents(damage.get(), &extents);
+        EXPECT_LT(extents.height, height / 4) << "a small change repainted most of the window";
+
+        draw(560);  // over the label, which must come back once the snake has moved on
+        painter.paint_changes(canvas, cr.get(), width, height, false);
+        canvas.mark_clean();
+        draw(180);
+        painter.paint_changes(canvas, cr.get(), width, height, false);
+
+        toolkit::CairoSurfacePtr fresh(
+            cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height));
+        painter.paint(canvas, fresh.get());
+        EXPECT_TRUE(same_pixels(screen.get(), fresh.get())) << width << "x" << height;
+    }
 }

@@ -14,6 +14,9 @@ struct CairoSurfaceDeleter {
 struct CairoDeleter {
     void operator()(cairo_t* cr) const { cairo_destroy(cr); }
 };
+struct CairoRegionDeleter {
+    void operator()(cairo_region_t* region) const { cairo_region_destroy(region); }
+};
 struct FontOptionsDeleter {
     void operator()(cairo_font_options_t* options) const { cairo_font_options_destroy(options); }
 };
@@ -28,6 +31,7 @@ struct GObjectDeleter {
 
 using CairoSurfacePtr = std::unique_ptr<cairo_surface_t, CairoSurfaceDeleter>;
 using CairoPtr = std::unique_ptr<cairo_t, CairoDeleter>;
+using CairoRegionPtr = std::unique_ptr<cairo_region_t, CairoRegionDeleter>;
 using FontOptionsPtr = std::unique_ptr<cairo_font_options_t, FontOptionsDeleter>;
 using FontDescriptionPtr = std::unique_ptr<PangoFontDescription, FontDescriptionDeleter>;
 using PangoContextPtr = std::unique_ptr<PangoContext, GObjectDeleter>;

@@ -99,14 +99,21 @@ const Item* Canvas::find(ItemId id) const {
     return (it != items_.end() && it->id == id) ? &*it : nullptr;
 }
 
+void Canvas::vacate(const Item& item) {
+    if (item.on_screen) {
+        vacated_.push_back(item.painted);
+    }
+}
+
 void Canvas::set_text(ItemId id, std::string text) {
     const Item* found = find(id);
     if (found == nullptr || found->text == text) {
         return;
     }
     Item& item = items_[static_cast<std::size_t>(found - items_.data())];
+    vacate(item);
+    item.on_screen = false;
     item.text = std::move(text);
-    item.layout.reset();
     dirty_ = true;
 }
 
@@ -114,13 +121,28 @@ void Canvas::delete_tag(std::string_view tag) {
     if (tag.empty()) {
         return;
     }
-    const auto removed = std::erase_if(items_, [tag](const Item& item) { return item.tag == tag; });
+    const auto removed = std::erase_if(items_, [this, tag](const Item& item) {
+        if (item.tag != tag) {
+            return false;
+        }
+        vacate(item);
+        return true;
+    });
     dirty_ = dirty_ || removed > 0;
 }
 
 void Canvas::delete_all() {
-    dirty_ = dirty_ || !items_.empty();
+    if (!items_.empty()) {
+        dirty_ = true;
+        everything_changed_ = true;
+    }
     items_.clear();
+}
+
+void Canvas::mark_clean() {
+    dirty_ = false;
+    everything_changed_ = false;
+    vacated_.clear();
 }
 
 std::size_t Canvas::count_tagged(std::string_view tag) const {

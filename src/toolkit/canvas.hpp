@@ -27,6 +27,14 @@ struct Font {
 
 enum class ItemKind { text, rectangle, oval };
 
+// An area of the picture, in its own coordinates.
+struct Box {
+    double x1 = 0.0;
+    double y1 = 0.0;
+    double x2 = 0.0;
+    double y2 = 0.0;
+};
+
 // The laid-out form of a text item lives with the item, so it goes when the item goes and is
 // rebuilt only when the text changes.
 struct TextLayout;
@@ -49,6 +57,9 @@ struct Item {
     Font font;
     std::string tag;
     mutable TextLayoutCache layout;
+    // Where the item was last painted on screen; until it is, the item counts as changed.
+    mutable Box painted;
+    mutable bool on_screen = false;
 };
 
 // A retained drawing surface: it remembers its items in creation order and only records
@@ -77,13 +88,18 @@ class Canvas {
     int height() const { return height_; }
     const Colour& background() const { return background_; }
 
+    // What changed since the last paint to the screen: areas that items have left, and items
+    // not yet on screen. After delete_all, or before anything was shown, everything has.
     bool dirty() const { return dirty_; }
-    void mark_clean() { dirty_ = false; }
+    bool everything_changed() const { return everything_changed_; }
+    const std::vector<Box>& vacated() const { return vacated_; }
+    void mark_clean();
 
   private:
     ItemId add_shape(ItemKind kind, double x1, double y1, double x2, double y2,
                      std::string_view fill, std::string_view outline, std::string_view tag);
     Item& new_item(ItemKind kind);
+    void vacate(const Item& item);
 
     int width_;
     int height_;
@@ -91,6 +107,8 @@ class Canvas {
     std::vector<Item> items_;
     ItemId next_id_ = 1;
     bool dirty_ = true;
+    bool everything_changed_ = true;
+    std::vector<Box> vacated_;
 };
 
 }  // namespace toolkit

@@ -68,6 +68,15 @@ void paint_shape(cairo_t* cr, const Item& item) {
     }
 }
 
+// The output pixels an area covers, with a pixel to spare for anti-aliased edges.
+cairo_rectangle_int_t on_output(const Box& box, const Fit& fit) {
+    const int x1 = static_cast<int>(std::floor(fit.offset_x + box.x1 * fit.scale)) - 1;
+    const int y1 = static_cast<int>(std::floor(fit.offset_y + box.y1 * fit.scale)) - 1;
+    const int x2 = static_cast<int>(std::ceil(fit.offset_x + box.x2 * fit.scale)) + 1;
+    const int y2 = static_cast<int>(std::ceil(fit.offset_y + box.y2 * fit.scale)) + 1;
+    return {x1, y1, x2 - x1, y2 - y1};
+}
+
 }  // namespace
 
 Fit fit_picture(int output_width, int output_height, int picture_width, int picture_height) {
@@ -98,9 +107,65 @@ void Painter::paint(const Canvas& canvas, cairo_surface_t* target) {
 }
 
 void Painter::paint(const Canvas& canvas, cairo_t* cr, int output_width, int output_height) {
+    paint_within(canvas, cr,
+                 fit_picture(output_width, output_height, canvas.width(), canvas.height()),
+                 nullptr);
+}
+
+CairoRegionPtr Painter::paint_changes(const Canvas& canvas, cairo_t* cr, int output_width,
+                                      int output_height, bool everything) {
     const Fit fit = fit_picture(output_width, output_height, canvas.width(), canvas.height());
+    // Clipping to a region of many pieces costs more than it saves: paint it all then.
+    constexpr std::size_t kMostPieces = 32;
+    const auto changed_items =
+        static_cast<std::size_t>(std::count_if(canvas.items().begin(), canvas.items().end(),
+                                               [](const Item& item) { return !item.on_screen; }));
+    bool whole = everything || canvas.everything_changed() || screen_fit_ != fit ||
+                 canvas.vacated().size() + changed_items > kMostPieces;
+    screen_fit_ = fit;
+    CairoRegionPtr damage(cairo_region_create());
+    if (whole) {
+        const cairo_rectangle_int_t all{0, 0, output_width, output_height};
+        cairo_region_union_rectangle(damage.get(), &all);
+    } else {
+        for (const Box& box : canvas.vacated()) {
+            const cairo_rectangle_int_t area = on_output(box, fit);
+            cairo_region_union_rectangle(damage.get(), &area);
+        }
+        for (const Item& item : canvas.items()) {
+            if (!item.on_screen) {
+                const cairo_rectangle_int_t area = on_output(box_of(item), fit);
+                cairo_region_union_rectangle(damage.get(), &area);
+            }
+        }
+    }
+    if (!whole && cairo_region_num_rectangles(damage.get()) > static_cast<int>(kMostPieces)) {
+        const cairo_rectangle_int_t all{0, 0, output_width, output_height};
+        cairo_region_union_rectangle(damage.get(), &all);
+        whole = true;
+    }
+    if (!cairo_region_is_empty(damage.get())) {
+        paint_within(canvas, cr, fit, whole ? nullptr : damage.get());
+    }
+    for (const Item& item : canvas.items()) {
+        item.painted = box_of(item);
+        item.on_screen = true;
+    }
+    return damage;
+}
+
+void Painter::paint_within(const Canvas& canvas, cairo_t* cr, const Fit& fit,
+                           const cairo_region_t* only) {
     cairo_save(cr);
     cairo_identity_matrix(cr);
+    if (only != nullptr) {
+        for (int i = 0; i < cairo_region_num_rectangles(only); ++i) {
+            cairo_rectangle_int_t area;
+            cairo_region_get_rectangle(only, i, &area);
+            cairo_rectangle(cr, area.x, area.y, area.width, area.height);
+        }
+        cairo_clip(cr);
+    }
     set_source(cr, canvas.background());
     cairo_paint(cr);
     cairo_translate(cr, fit.offset_x, fit.offset_y);
@@ -108,11 +173,45 @@ void Painter::paint(const Canvas& canvas, cairo_t* cr, int output_width, int out
     cairo_rectangle(cr, 0, 0, canvas.width(), canvas.height());
     cairo_clip(cr);
     cairo_set_line_width(cr, 1.0);
-    pango_cairo_update_context(cr, context_.get());
+    // Each update re-lays every text, so it is made only when the scale really changes.
+    if (context_scale_ != fit.scale) {
+        pango_cairo_update_context(cr, context_.get());
+        context_scale_ = fit.scale;
+    }
     for (const Item& item : canvas.items()) {
+        if (only != nullptr) {
+            const cairo_rectangle_int_t area = on_output(box_of(item), fit);
+            if (cairo_region_contains_rectangle(only, &area) == CAIRO_REGION_OVERLAP_OUT) {
+                continue;
+            }
+        }
         paint_item(cr, item);
     }
     cairo_restore(cr);
+}
+
+Box Painter::box_of(const Item& item) {
+    if (item.kind != ItemKind::text) {
+        return {item.x1, item.y1, item.x2, item.y2};
+    }
+    if (item.text.empty()) {
+        return {item.x1, item.y1, item.x1, item.y1};
+    }
+    PangoRectangle ink{};
+    PangoRectangle logical{};
+    pango_layout_get_extents(layout_for(item).layout.get(), &ink, &logical);
+    const double left =
+        item.x1 - logical.width / 2.0 / PANGO_SCALE - logical.x / double(PANGO_SCALE);
+    const double top =
+        item.y1 - logical.height / 2.0 / PANGO_SCALE - logical.y / double(PANGO_SCALE);
+    const auto span = [](int start, int length, int other_start, int other_length) {
+        return std::pair(
+            std::min(start, other_start) / double(PANGO_SCALE),
+            std::max(start + length, other_start + other_length) / double(PANGO_SCALE));
+    };
+    const auto [x_from, x_to] = span(ink.x, ink.width, logical.x, logical.width);
+    const auto [y_from, y_to] = span(ink.y, ink.height, logical.y, logical.height);
+    return {left + x_from, top + y_from, left + x_to, top + y_to};
 }
 
 void Painter::paint_item(cairo_t* cr, const Item& item) {

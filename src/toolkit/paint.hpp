@@ -2,6 +2,7 @@
 
 #include <cairo.h>
 
+#include <optional>
 #include <string>
 
 #include "toolkit/cairo_handles.hpp"
@@ -28,15 +29,26 @@ class Painter {
     void paint(const Canvas& canvas, cairo_surface_t* target);
     void paint(const Canvas& canvas, cairo_t* cr, int output_width, int output_height);
 
+    // Paints onto a screen that shows this canvas as last marked clean: only the areas that
+    // changed since, unless `everything` asks for the whole picture. Returns the output pixels
+    // it painted, and records on the items where they now are.
+    CairoRegionPtr paint_changes(const Canvas& canvas, cairo_t* cr, int output_width,
+                                 int output_height, bool everything);
+
     // Throws std::runtime_error when the file cannot be written.
     void write_png(const Canvas& canvas, const std::string& path, double scale = 1.0);
 
   private:
+    void paint_within(const Canvas& canvas, cairo_t* cr, const Fit& fit,
+                      const cairo_region_t* only);
     void paint_item(cairo_t* cr, const Item& item);
+    Box box_of(const Item& item);
     void paint_text(cairo_t* cr, const Item& item);
     TextLayout& layout_for(const Item& item);
 
     PangoContextPtr context_;
+    std::optional<Fit> screen_fit_;
+    std::optional<double> context_scale_;
 };
 
 }  // namespace toolkit

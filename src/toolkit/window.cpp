@@ -13,6 +13,10 @@ namespace {
 // starve the tick.
 constexpr int kEventsPerWake = 256;
 
+// The loop sleeps in whole milliseconds; a timer this close to its deadline runs now rather
+// than after one more sleep, so ticks keep time to within half a millisecond either way.
+constexpr auto kEarlyGrace = std::chrono::microseconds(500);
+
 bool set(const char* name);
 
 bool driver_chosen_by_user() {
@@ -180,8 +184,13 @@ bool Window::close_requested() {
 
 void Window::run_due_timers() {
     const auto now = Clock::now();
-    // Only timers already due when this round began: one armed now waits for the next round.
-    while (!quit_ && !timers_.empty() && earliest_timer()->due <= now) {
+    const std::uint64_t armed_before_now = timer_order_;
+    // Only timers armed and due when this round began: one armed now waits for the next round.
+    while (!quit_ && !timers_.empty()) {
+        const auto next = earliest_timer();
+        if (next->due > now + kEarlyGrace || next->order >= armed_before_now) {
+            break;
+        }
         fire_next_timer();
         present_if_dirty();
     }
@@ -192,7 +201,7 @@ int Window::wait_budget_ms() const {
         return -1;
     }
     const auto due = const_cast<Window*>(this)->earliest_timer()->due;
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(due - Clock::now()).count();
+    const auto left = std::chrono::round<std::chrono::milliseconds>(due - Clock::now()).count();
     return static_cast<int>(std::max<long long>(0, left));
 }
 
@@ -200,7 +209,7 @@ void Window::run() {
     quit_ = false;
     SDL_ShowWindow(window_.get());
     shown_ = true;
-    present();
+    present(true);
     while (!quit_) {
         run_due_timers();
         if (!quit_) {
@@ -246,10 +255,10 @@ void Window::handle_window_event(const SDL_WindowEvent& event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             // SDL replaces the window's surface after a resize; the old pixels are gone.
             bound_surface_ = nullptr;
-            present();
+            present(true);
             break;
         case SDL_WINDOWEVENT_EXPOSED:
-            present();
+            present(true);
             break;
         default:
             break;
@@ -258,7 +267,7 @@ void Window::handle_window_event(const SDL_WindowEvent& event) {
 
 void Window::present_if_dirty() {
     if (canvas_ && canvas_->dirty() && shown_) {
-        present();
+        present(false);
     }
 }
 
@@ -286,7 +295,7 @@ bool Window::bind_window_surface(SDL_Surface* surface) {
     return true;
 }
 
-void Window::present() {
+void Window::present(bool everything) {
     if (!canvas_ || !shown_) {
         return;
     }
@@ -294,10 +303,13 @@ void Window::present() {
     if (surface == nullptr || SDL_LockSurface(surface) != 0) {
         return;
     }
+    const bool converting = !cairo_can_use(surface);
+    CairoRegionPtr damage;
     if (bind_window_surface(surface)) {
-        painter_.paint(*canvas_, window_cr_.get(), surface->w, surface->h);
+        damage = painter_.paint_changes(*canvas_, window_cr_.get(), surface->w, surface->h,
+                                        everything || converting);
         cairo_surface_flush(window_pixels_.get());
-        if (!cairo_can_use(surface)) {
+        if (converting) {
             SDL_ConvertPixels(surface->w, surface->h, SDL_PIXELFORMAT_RGB888,
                               cairo_image_surface_get_data(window_pixels_.get()),
                               cairo_image_surface_get_stride(window_pixels_.get()),
@@ -305,8 +317,35 @@ void Window::present() {
         }
     }
     SDL_UnlockSurface(surface);
-    SDL_UpdateWindowSurface(window_.get());
+    update_window(damage.get(), surface->w, surface->h);
     canvas_->mark_clean();
+}
+
+// Sends only the repainted parts to the display; a picture cut into too many pieces goes whole.
+void Window::update_window(const cairo_region_t* damage, int width, int height) {
+    constexpr int kMostPieces = 32;
+    const int pieces = damage ? cairo_region_num_rectangles(damage) : 0;
+    if (damage == nullptr || pieces > kMostPieces) {
+        SDL_UpdateWindowSurface(window_.get());
+        return;
+    }
+    if (pieces == 0) {
+        return;
+    }
+    SDL_Rect rects[kMostPieces];
+    const SDL_Rect window_area{0, 0, width, height};
+    int kept = 0;
+    for (int i = 0; i < pieces; ++i) {
+        cairo_rectangle_int_t area;
+        cairo_region_get_rectangle(damage, i, &area);
+        const SDL_Rect piece{area.x, area.y, area.width, area.height};
+        if (SDL_IntersectRect(&piece, &window_area, &rects[kept])) {
+            ++kept;
+        }
+    }
+    if (kept > 0) {
+        SDL_UpdateWindowSurfaceRects(window_.get(), rects, kept);
+    }
 }
 
 }  // namespace toolkit

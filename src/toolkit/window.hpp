@@ -82,7 +82,8 @@ class Window {
     void handle_event(const SDL_Event& event);
     void handle_window_event(const SDL_WindowEvent& event);
     void present_if_dirty();
-    void present();
+    void present(bool everything);
+    void update_window(const cairo_region_t* damage, int width, int height);
     bool bind_window_surface(SDL_Surface* surface);
 
     SdlSubsystem video_;
