@@ -76,6 +76,9 @@ Uint32 video_without_opengl(const std::string& application_id) {
     // The window's own surface is enough for a 2D picture; a GL-backed one would map the
     // whole Mesa stack into the process.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // A game in a window should not ask the compositor to step aside, which makes some
+    // desktops flicker.
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     if (!driver_chosen_by_user()) {
         const std::string drivers = desktop_video_drivers();
         if (drivers.empty()) {
