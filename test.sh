@@ -7,7 +7,7 @@ scripts/install-deps.sh --test
 
 scripts/check-format.sh
 
-cmake -S . -B build -DCOILRUN_WERROR=ON -DCOILRUN_BENCHMARKS=ON >/dev/null
+cmake -S . -B build -DCOILRUN_WERROR=ON -DCOILRUN_TESTS=ON -DCOILRUN_BENCHMARKS=ON >/dev/null
 cmake --build build --parallel
 (cd build && ctest --output-on-failure --parallel 2)
 

@@ -12,6 +12,10 @@ std::string steer_case_name(const ::testing::TestParamInfo<SteerCase>& info) {
            info.param.key;
 }
 
+void PrintTo(const SteerCase& c, std::ostream* out) {
+    *out << c.key;
+}
+
 class SteerTest : public GameTest, public ::testing::WithParamInterface<SteerCase> {};
 
 TEST_P(SteerTest, ArrowsTurnButNeverReverse) {

@@ -8,6 +8,10 @@ struct KeysymCase {
     const char* name;
 };
 
+void PrintTo(const KeysymCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class KeysymTest : public ::testing::TestWithParam<KeysymCase> {};
 
 TEST_P(KeysymTest, NamesFollowXKeysyms) {

@@ -10,6 +10,10 @@ struct FitCase {
     toolkit::Fit fit;
 };
 
+void PrintTo(const FitCase& c, std::ostream* out) {
+    *out << c.width << "x" << c.height;
+}
+
 class FitTest : public ::testing::TestWithParam<FitCase> {};
 
 TEST_P(FitTest, PictureScalesUniformlyAndCentres) {

@@ -9,6 +9,10 @@ struct WrapCase {
     Cell entered;
 };
 
+void PrintTo(const WrapCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class WrapTest : public GameTest, public ::testing::WithParamInterface<WrapCase> {};
 
 TEST_P(WrapTest, HeadComesBackInOnTheOppositeEdge) {
