@@ -81,6 +81,17 @@ no_banner_and_score_0() {
 check "the picture stays after game over and Space restarts with \"Score: 0\"" \
   banner_stays_and_space_restarts
 
+survives_a_flood_of_keys() {
+  local flood=() names=(Up Down Left Right space s S shift+s ctrl+s a Return Escape Tab F1 KP_Up)
+  for i in $(seq 400); do flood+=("${names[RANDOM % ${#names[@]}]}"); done
+  keys "${flood[@]}"
+  keys space
+  sleep 0.4
+  kill -0 "$GAME_PID" && [[ "$(segment_count)" -ge 3 ]]
+}
+check "a flood of 400 random key presses leaves the game running and drawing" \
+  survives_a_flood_of_keys
+
 closes_at_once() {
   close_window
   for _ in $(seq 20); do
