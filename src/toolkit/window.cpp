@@ -102,6 +102,7 @@ Window::Window(const std::string& application_id) : video_(video_without_opengl(
     if (!window_) {
         throw WindowError(SDL_GetError());
     }
+    x11_ = X11Presenter::attach(window_.get());
     SDL_StopTextInput();
     tone_ = std::make_unique<Tone>();
     tone_->set_interrupt([this] { return close_requested(); });
@@ -298,9 +299,33 @@ bool Window::bind_window_surface(SDL_Surface* surface) {
     return true;
 }
 
+bool Window::present_on_x11(bool everything) {
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSizeInPixels(window_.get(), &width, &height);
+    bool resized = false;
+    cairo_t* cr = x11_->canvas_for(width, height, resized);
+    if (cr == nullptr) {
+        return false;
+    }
+    const CairoRegionPtr damage =
+        painter_.paint_changes(*canvas_, cr, width, height, everything || resized);
+    x11_->show(damage.get());
+    canvas_->mark_clean();
+    return true;
+}
+
 void Window::present(bool everything) {
     if (!canvas_ || !shown_) {
         return;
+    }
+    if (x11_) {
+        if (present_on_x11(everything)) {
+            return;
+        }
+        // No buffer for this size: SDL's own surface has to do, from a whole picture.
+        x11_.reset();
+        everything = true;
     }
     SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
     if (surface == nullptr || SDL_LockSurface(surface) != 0) {

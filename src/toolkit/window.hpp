@@ -15,6 +15,7 @@
 #include "toolkit/paint.hpp"
 #include "toolkit/sdl_handles.hpp"
 #include "toolkit/tone.hpp"
+#include "toolkit/x11_present.hpp"
 
 namespace toolkit {
 
@@ -83,11 +84,13 @@ class Window {
     void handle_window_event(const SDL_WindowEvent& event);
     void present_if_dirty();
     void present(bool everything);
+    bool present_on_x11(bool everything);
     void update_window(const cairo_region_t* damage, int width, int height);
     bool bind_window_surface(SDL_Surface* surface);
 
     SdlSubsystem video_;
     SdlWindowPtr window_;
+    std::unique_ptr<X11Presenter> x11_;
     std::unique_ptr<Tone> tone_;
     std::unique_ptr<Canvas> canvas_;
     Painter painter_;
