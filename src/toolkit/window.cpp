@@ -123,7 +123,10 @@ std::string Window::title() const {
 
 Canvas& Window::create_canvas(int width, int height, std::string_view background) {
     canvas_ = std::make_unique<Canvas>(width, height, background);
-    SDL_SetWindowSize(window_.get(), width, height);
+    // On a desktop scaled up for a dense screen the picture starts as large as everything else.
+    const double scale = x11_ ? x11_->desktop_scale() : 1.0;
+    SDL_SetWindowSize(window_.get(), static_cast<int>(width * scale),
+                      static_cast<int>(height * scale));
     SDL_SetWindowMinimumSize(window_.get(), std::max(1, width / 4), std::max(1, height / 4));
     return *canvas_;
 }

@@ -6,6 +6,10 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <string_view>
 
 #include "toolkit/cairo_handles.hpp"
 
@@ -103,6 +107,22 @@ cairo_t* X11Presenter::canvas_for(int width, int height, bool& resized) {
     x11_->cr.reset(cairo_create(pixels.get()));
     x11_->pixels = std::move(pixels);
     return x11_->cr.get();
+}
+
+double X11Presenter::desktop_scale() const {
+    const char* resources = XResourceManagerString(x11_->display);
+    if (resources == nullptr) {
+        return 1.0;
+    }
+    const std::string_view all(resources);
+    const auto at = all.find("Xft.dpi:");
+    if (at == std::string_view::npos || (at > 0 && all[at - 1] != '\n')) {
+        return 1.0;
+    }
+    const double dpi = std::atof(std::string(all.substr(at + 8, 16)).c_str());
+    // Quarter steps, as desktops offer them; anything odd is ignored rather than trusted.
+    const double scale = std::round(dpi / 96.0 * 4.0) / 4.0;
+    return (scale >= 1.0 && scale <= 4.0) ? scale : 1.0;
 }
 
 void X11Presenter::show(const cairo_region_t* changed) {

@@ -24,6 +24,10 @@ class X11Presenter {
 
     void show(const cairo_region_t* changed);
 
+    // How much larger than usual the desktop draws things, from its Xft.dpi setting (96 is 1);
+    // 1 when it says nothing.
+    double desktop_scale() const;
+
   private:
     struct Connection;
     explicit X11Presenter(std::unique_ptr<Connection> connection);

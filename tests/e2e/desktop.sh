@@ -56,4 +56,16 @@ says_so_once() {
 }
 check "the missing sound device is reported once, not per tone" says_so_once
 
+opens_at_the_desktop_scale() {
+  stop_game
+  "$PROBE" 0 set-dpi 192
+  start_game
+  local opened=0
+  size_is 1200x800 && segments_are_sharp && opened=1
+  "$PROBE" 0 set-dpi 96
+  [[ $opened == 1 ]]
+}
+check "on a desktop scaled to 2x (Xft.dpi 192) the window opens at 1200 x 800, sharp" \
+  opens_at_the_desktop_scale
+
 finish

@@ -11,6 +11,7 @@
 //   probe WINDOW save PATH             the whole window as a PNG
 //   probe 0 wait-visible TITLE         waits until a window whose title holds TITLE is mapped,
 //                                      then prints its id
+//   probe 0 set-dpi DPI                sets the desktop's Xft.dpi, as a desktop scaled up would
 //   probe WINDOW close                 asks the window to close, as a window manager does
 //   probe WINDOW text X Y POINTS TEXT X1 Y1 X2 Y2
 //                                      how many pixels in the box differ from the game's own
@@ -18,6 +19,7 @@
 //                                      exits 0 only when none do
 // Boxes of white, region and other are in window pixels; those of cells and text are in board
 // coordinates, scaled and offset the way the game fits its picture to the window.
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <cairo.h>
@@ -316,7 +318,23 @@ int wait_visible(const std::string& title) {
     return 0;
 }
 
+int set_dpi(const char* dpi) {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        return 1;
+    }
+    const std::string resources = std::string("Xft.dpi:\t") + dpi + "\n";
+    XChangeProperty(display, DefaultRootWindow(display), XA_RESOURCE_MANAGER, XA_STRING, 8,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(resources.c_str()),
+                    static_cast<int>(resources.size()));
+    XCloseDisplay(display);
+    return 0;
+}
+
 int main(int argc, char** argv) {
+    if (argc == 4 && std::string(argv[2]) == "set-dpi") {
+        return set_dpi(argv[3]);
+    }
     if (argc == 4 && std::string(argv[2]) == "wait-visible") {
         return wait_visible(argv[3]);
     }
