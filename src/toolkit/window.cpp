@@ -17,14 +17,17 @@ constexpr int kEventsPerWake = 256;
 // than after one more sleep, so ticks keep time to within half a millisecond either way.
 constexpr auto kEarlyGrace = std::chrono::microseconds(500);
 
-bool set(const char* name);
+bool env_set(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+}
 
 bool driver_chosen_by_user() {
-    return set("SDL_VIDEODRIVER");
+    return env_set("SDL_VIDEODRIVER");
 }
 
 bool is_invisible_driver(std::string_view driver) {
-    return driver == "offscreen" || driver == "dummy" || driver == "evdev";
+    return driver == "offscreen" || driver == "dummy";
 }
 
 void check_display_is_real() {
@@ -49,19 +52,14 @@ bool cairo_can_use(const SDL_Surface* surface) {
     return format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888;
 }
 
-bool set(const char* name) {
-    const char* value = std::getenv(name);
-    return value != nullptr && *value != '\0';
-}
-
 // Only the drivers the environment points at: trying the others would print their own
 // errors and could end on a driver that shows nothing at all.
 std::string desktop_video_drivers() {
     std::string drivers;
-    if (set("DISPLAY")) {
+    if (env_set("DISPLAY")) {
         drivers = "x11";
     }
-    if (set("WAYLAND_DISPLAY")) {
+    if (env_set("WAYLAND_DISPLAY")) {
         drivers += drivers.empty() ? "wayland" : ",wayland";
     }
     return drivers;
@@ -144,24 +142,26 @@ void Window::after(int ms, std::function<void()> callback) {
                        std::move(callback)});
 }
 
-std::vector<Window::Timer>::iterator Window::earliest_timer() {
-    return std::min_element(timers_.begin(), timers_.end(), [](const Timer& a, const Timer& b) {
-        return a.due != b.due ? a.due < b.due : a.order < b.order;
-    });
+std::size_t Window::earliest_timer() const {
+    const auto earliest =
+        std::min_element(timers_.begin(), timers_.end(), [](const Timer& a, const Timer& b) {
+            return a.due != b.due ? a.due < b.due : a.order < b.order;
+        });
+    return static_cast<std::size_t>(earliest - timers_.begin());
 }
 
 std::optional<int> Window::next_timer_delay_ms() const {
     if (timers_.empty()) {
         return std::nullopt;
     }
-    return const_cast<Window*>(this)->earliest_timer()->delay_ms;
+    return timers_[earliest_timer()].delay_ms;
 }
 
 bool Window::fire_next_timer() {
     if (timers_.empty()) {
         return false;
     }
-    auto it = earliest_timer();
+    const auto it = timers_.begin() + static_cast<std::ptrdiff_t>(earliest_timer());
     std::function<void()> callback = std::move(it->callback);
     timers_.erase(it);
     if (!timer_trace_) {
@@ -194,8 +194,8 @@ void Window::run_due_timers() {
     const std::uint64_t armed_before_now = timer_order_;
     // Only timers armed and due when this round began: one armed now waits for the next round.
     while (!quit_ && !timers_.empty()) {
-        const auto next = earliest_timer();
-        if (next->due > now + kEarlyGrace || next->order >= armed_before_now) {
+        const Timer& next = timers_[earliest_timer()];
+        if (next.due > now + kEarlyGrace || next.order >= armed_before_now) {
             break;
         }
         fire_next_timer();
@@ -207,7 +207,7 @@ int Window::wait_budget_ms() const {
     if (timers_.empty()) {
         return -1;
     }
-    const auto due = const_cast<Window*>(this)->earliest_timer()->due;
+    const auto due = timers_[earliest_timer()].due;
     const auto left = std::chrono::round<std::chrono::milliseconds>(due - Clock::now()).count();
     return static_cast<int>(std::max<long long>(0, left));
 }

@@ -76,7 +76,7 @@ class Window {
         std::function<void()> callback;
     };
 
-    std::vector<Timer>::iterator earliest_timer();
+    std::size_t earliest_timer() const;
     void run_due_timers();
     int wait_budget_ms() const;
     void handle_events(int timeout_ms);
