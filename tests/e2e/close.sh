@@ -4,6 +4,8 @@ source "$(dirname "$0")/lib.sh" "$@"
 
 start_x
 
+SLOWEST_CLOSE=0
+
 # Closes the window and waits for the game to end; fails when it takes longer than $1 seconds
 # or ends with a status other than 0.
 close_and_time() {
@@ -18,6 +20,7 @@ close_and_time() {
       local took
       took=$(awk -v a="$asked" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.3f", b - a }')
       echo "       ended with $status after $took s"
+      SLOWEST_CLOSE=$(awk -v t="$took" -v s="$SLOWEST_CLOSE" 'BEGIN { print (t > s ? t : s) }')
       [[ $status == 0 ]] && awk -v t="$took" -v l="$limit" 'BEGIN { exit !(t < l) }'
       return
     fi
@@ -25,16 +28,6 @@ close_and_time() {
   done
   return 1
 }
-
-during_the_game_over_cue() {
-  start_game
-  keys space
-  sleep 0.15
-  keys Up Left
-  sleep 0.15  # the game-over step has come and its 400 ms cue is playing
-  close_and_time 0.25
-}
-check "closing during the game-over cue ends the game at once" during_the_game_over_cue
 
 for delay in 0 0.02 0.07 0.13 0.31; do
   after_a_while() {
@@ -44,5 +37,17 @@ for delay in 0 0.02 0.07 0.13 0.31; do
   }
   check "closing ${delay} s after the window shows ends the game with status 0" after_a_while
 done
+
+during_the_game_over_cue() {
+  start_game
+  keys space
+  sleep 0.15
+  keys Up Left
+  sleep 0.15  # the game-over step has come and its 400 ms cue is playing
+  # Without the cue cut short, the rest of it (about 300 ms) would come on top of a plain close.
+  close_and_time "$(awk -v s="$SLOWEST_CLOSE" 'BEGIN { print s + 0.15 }')"
+}
+check "closing during the game-over cue ends the game as fast as a plain close" \
+  during_the_game_over_cue
 
 finish
