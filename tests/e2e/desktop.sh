@@ -22,6 +22,7 @@ segments_are_sharp() { "$PROBE" "$WID" sharp >/dev/null; }
 
 at_twice_the_size() {
   resize_to 1200 800
+  restart_clear_of_labels || return 1
   size_is 1200x800 && [[ "$(segment_rows)" == "5 " ]] && segments_are_sharp &&
     text_shown 50 20 14 "Score: 0" 0 5 110 35
 }

@@ -75,11 +75,30 @@ check() {
   if "$@"; then pass "$name"; else fail "$name"; fi
 }
 
-# Waits up to about two seconds for a condition that a key press or a tick will bring about.
-eventually() {
-  for _ in $(seq 40); do
+# Waits up to $1 seconds for a condition that key presses or ticks will bring about.
+within() {
+  local tries
+  tries=$(awk -v s="$1" 'BEGIN { print int(s / 0.05) + 1 }')
+  shift
+  for _ in $(seq "$tries"); do
     "$@" && return 0
     sleep 0.05
+  done
+  return 1
+}
+eventually() { within 2 "$@"; }
+
+has_drawn_a_snake() { [[ "$(segment_count)" -ge 3 ]]; }
+food_near_labels() { cells | head -2 | grep -q F; }
+
+# Starts new games until the food lies clear of the two labels along the top, so that their
+# pixels can be compared with the game's own painting of their texts.
+restart_clear_of_labels() {
+  for _ in $(seq 20); do
+    keys space
+    sleep 0.05
+    eventually has_drawn_a_snake || continue
+    food_near_labels || return 0
   done
   return 1
 }

@@ -25,8 +25,7 @@ labels_read_score_0_and_sound_on() {
   text_shown 50 20 14 "Score: 0" 0 5 110 35 && text_shown 530 20 12 "(S)Sound: ON" 440 5 600 35
 }
 restart_shows_fresh_labels() {
-  keys space
-  eventually labels_read_score_0_and_sound_on
+  restart_clear_of_labels && eventually labels_read_score_0_and_sound_on
 }
 retry "the labels read \"Score: 0\" and \"(S)Sound: ON\"" 5 restart_shows_fresh_labels
 
@@ -50,6 +49,7 @@ check "Left while heading right changes nothing" refuses_reversal
 
 sound_label_toggles() {
   local on
+  restart_clear_of_labels || return 1
   on=$(region 440 5 600 35)
   keys s
   eventually text_shown 530 20 12 "(S)Sound: OFF" 440 5 600 35 || return 1
@@ -72,8 +72,7 @@ banner_stays_and_space_restarts() {
   shown=$(region 150 110 450 290)
   sleep 0.3
   [[ "$(region 150 110 450 290)" == "$shown" ]] || return 1
-  keys space
-  eventually no_banner_and_score_0
+  restart_clear_of_labels && eventually no_banner_and_score_0
 }
 no_banner_and_score_0() {
   [[ "$(banner_white)" == 0 ]] && text_shown 50 20 14 "Score: 0" 0 5 110 35
@@ -86,8 +85,8 @@ survives_a_flood_of_keys() {
   for i in $(seq 400); do flood+=("${names[RANDOM % ${#names[@]}]}"); done
   keys "${flood[@]}"
   keys space
-  sleep 0.4
-  kill -0 "$GAME_PID" && [[ "$(segment_count)" -ge 3 ]]
+  # The flood may hold several game overs, each with its cue to sit through first.
+  within 15 has_drawn_a_snake && kill -0 "$GAME_PID"
 }
 check "a flood of 400 random key presses leaves the game running and drawing" \
   survives_a_flood_of_keys
