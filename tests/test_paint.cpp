@@ -170,9 +170,13 @@ TEST(Paint, PaintingOnlyTheChangesEndsWithTheSamePicture) {
         cairo_region_get_extents(damage.get(), &extents);
         EXPECT_LT(extents.height, height / 4) << "a small change repainted most of the window";
 
-        draw(560);  // over the label, which must come back once the snake has moved on
-        painter.paint_changes(canvas, cr.get(), width, height, false);
+        draw(580);  // over the label to the edge; the label must come back once it has gone
+        const toolkit::CairoRegionPtr at_the_edge =
+            painter.paint_changes(canvas, cr.get(), width, height, false);
         canvas.mark_clean();
+        cairo_region_get_extents(at_the_edge.get(), &extents);
+        EXPECT_GE(extents.y, 0);
+        EXPECT_LE(extents.x + extents.width, width) << "damage reaches past the output";
         draw(180);
         painter.paint_changes(canvas, cr.get(), width, height, false);
 

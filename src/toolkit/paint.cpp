@@ -115,40 +115,42 @@ void Painter::paint(const Canvas& canvas, cairo_t* cr, int output_width, int out
 CairoRegionPtr Painter::paint_changes(const Canvas& canvas, cairo_t* cr, int output_width,
                                       int output_height, bool everything) {
     const Fit fit = fit_picture(output_width, output_height, canvas.width(), canvas.height());
-    // Clipping to a region of many pieces costs more than it saves: paint it all then.
-    constexpr std::size_t kMostPieces = 32;
     const auto changed_items =
         static_cast<std::size_t>(std::count_if(canvas.items().begin(), canvas.items().end(),
                                                [](const Item& item) { return !item.on_screen; }));
+    // Clipping to a region of many pieces costs more than it saves: paint it all then.
     bool whole = everything || canvas.everything_changed() || screen_fit_ != fit ||
                  canvas.vacated().size() + changed_items > kMostPieces;
     screen_fit_ = fit;
+    const cairo_rectangle_int_t all{0, 0, output_width, output_height};
     CairoRegionPtr damage(cairo_region_create());
-    if (whole) {
-        const cairo_rectangle_int_t all{0, 0, output_width, output_height};
-        cairo_region_union_rectangle(damage.get(), &all);
-    } else {
+    if (!whole) {
         for (const Box& box : canvas.vacated()) {
             const cairo_rectangle_int_t area = on_output(box, fit);
             cairo_region_union_rectangle(damage.get(), &area);
         }
+        // An item on screen is where it was painted; only the changed ones are measured anew.
         for (const Item& item : canvas.items()) {
             if (!item.on_screen) {
-                const cairo_rectangle_int_t area = on_output(box_of(item), fit);
+                item.painted = box_of(item);
+                const cairo_rectangle_int_t area = on_output(item.painted, fit);
                 cairo_region_union_rectangle(damage.get(), &area);
             }
         }
+        cairo_region_intersect_rectangle(damage.get(), &all);
+        whole = cairo_region_num_rectangles(damage.get()) > static_cast<int>(kMostPieces);
     }
-    if (!whole && cairo_region_num_rectangles(damage.get()) > static_cast<int>(kMostPieces)) {
-        const cairo_rectangle_int_t all{0, 0, output_width, output_height};
-        cairo_region_union_rectangle(damage.get(), &all);
-        whole = true;
+    if (whole) {
+        damage.reset(cairo_region_create_rectangle(&all));
     }
     if (!cairo_region_is_empty(damage.get())) {
         paint_within(canvas, cr, fit, whole ? nullptr : damage.get());
     }
     for (const Item& item : canvas.items()) {
-        item.painted = box_of(item);
+        // A whole paint may follow a new scale, after which texts are measured again.
+        if (whole) {
+            item.painted = box_of(item);
+        }
         item.on_screen = true;
     }
     return damage;
@@ -180,7 +182,7 @@ void Painter::paint_within(const Canvas& canvas, cairo_t* cr, const Fit& fit,
     }
     for (const Item& item : canvas.items()) {
         if (only != nullptr) {
-            const cairo_rectangle_int_t area = on_output(box_of(item), fit);
+            const cairo_rectangle_int_t area = on_output(item.painted, fit);
             if (cairo_region_contains_rectangle(only, &area) == CAIRO_REGION_OVERLAP_OUT) {
                 continue;
             }

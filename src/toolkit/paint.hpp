@@ -2,6 +2,7 @@
 
 #include <cairo.h>
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -29,9 +30,12 @@ class Painter {
     void paint(const Canvas& canvas, cairo_surface_t* target);
     void paint(const Canvas& canvas, cairo_t* cr, int output_width, int output_height);
 
+    // The most pieces a repainted region has; past that the whole picture is painted.
+    static constexpr std::size_t kMostPieces = 32;
+
     // Paints onto a screen that shows this canvas as last marked clean: only the areas that
     // changed since, unless `everything` asks for the whole picture. Returns the output pixels
-    // it painted, and records on the items where they now are.
+    // it painted, all within the output, and records on the items where they now are.
     CairoRegionPtr paint_changes(const Canvas& canvas, cairo_t* cr, int output_width,
                                  int output_height, bool everything);
 
@@ -39,6 +43,7 @@ class Painter {
     void write_png(const Canvas& canvas, const std::string& path, double scale = 1.0);
 
   private:
+    // With `only`, paints just the items whose painted boxes meet it.
     void paint_within(const Canvas& canvas, cairo_t* cr, const Fit& fit,
                       const cairo_region_t* only);
     void paint_item(cairo_t* cr, const Item& item);

@@ -164,13 +164,11 @@ bool Window::fire_next_timer() {
     const auto it = timers_.begin() + static_cast<std::ptrdiff_t>(earliest_timer());
     std::function<void()> callback = std::move(it->callback);
     timers_.erase(it);
-    if (!timer_trace_) {
-        callback();
-        return true;
-    }
     const auto started = Clock::now();
     callback();
-    timer_trace_(started, Clock::now());
+    if (timer_trace_) {
+        timer_trace_(started, Clock::now());
+    }
     return true;
 }
 
@@ -348,34 +346,25 @@ void Window::present(bool everything) {
         }
     }
     SDL_UnlockSurface(surface);
-    update_window(damage.get(), surface->w, surface->h);
+    update_window(damage.get());
     canvas_->mark_clean();
 }
 
-// Sends only the repainted parts to the display; a picture cut into too many pieces goes whole.
-void Window::update_window(const cairo_region_t* damage, int width, int height) {
-    constexpr int kMostPieces = 32;
+// Sends only the repainted parts to the display.
+void Window::update_window(const cairo_region_t* damage) {
     const int pieces = damage ? cairo_region_num_rectangles(damage) : 0;
-    if (damage == nullptr || pieces > kMostPieces) {
+    if (damage == nullptr || pieces > static_cast<int>(Painter::kMostPieces)) {
         SDL_UpdateWindowSurface(window_.get());
         return;
     }
-    if (pieces == 0) {
-        return;
-    }
-    SDL_Rect rects[kMostPieces];
-    const SDL_Rect window_area{0, 0, width, height};
-    int kept = 0;
+    SDL_Rect rects[Painter::kMostPieces];
     for (int i = 0; i < pieces; ++i) {
         cairo_rectangle_int_t area;
         cairo_region_get_rectangle(damage, i, &area);
-        const SDL_Rect piece{area.x, area.y, area.width, area.height};
-        if (SDL_IntersectRect(&piece, &window_area, &rects[kept])) {
-            ++kept;
-        }
+        rects[i] = {area.x, area.y, area.width, area.height};
     }
-    if (kept > 0) {
-        SDL_UpdateWindowSurfaceRects(window_.get(), rects, kept);
+    if (pieces > 0) {
+        SDL_UpdateWindowSurfaceRects(window_.get(), rects, pieces);
     }
 }
 

@@ -85,7 +85,7 @@ class Window {
     void present_if_dirty();
     void present(bool everything);
     bool present_on_x11(bool everything);
-    void update_window(const cairo_region_t* damage, int width, int height);
+    void update_window(const cairo_region_t* damage);
     bool bind_window_surface(SDL_Surface* surface);
 
     SdlSubsystem video_;

@@ -4,7 +4,6 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
-#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdlib>
@@ -130,19 +129,11 @@ void X11Presenter::show(const cairo_region_t* changed) {
         return;
     }
     cairo_surface_flush(x11_->pixels.get());
-    const int width = cairo_image_surface_get_width(x11_->pixels.get());
-    const int height = cairo_image_surface_get_height(x11_->pixels.get());
     for (int i = 0; i < cairo_region_num_rectangles(changed); ++i) {
         cairo_rectangle_int_t area;
         cairo_region_get_rectangle(changed, i, &area);
-        const int x = std::max(0, area.x);
-        const int y = std::max(0, area.y);
-        const int w = std::min(width, area.x + area.width) - x;
-        const int h = std::min(height, area.y + area.height) - y;
-        if (w > 0 && h > 0) {
-            XPutImage(x11_->display, x11_->window, x11_->gc, x11_->image, x, y, x, y,
-                      static_cast<unsigned>(w), static_cast<unsigned>(h));
-        }
+        XPutImage(x11_->display, x11_->window, x11_->gc, x11_->image, area.x, area.y, area.x,
+                  area.y, static_cast<unsigned>(area.width), static_cast<unsigned>(area.height));
     }
     // XPutImage copies the pixels into the request, so the buffer is free again at once and
     // nothing needs to wait for the server.

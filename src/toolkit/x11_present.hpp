@@ -22,6 +22,7 @@ class X11Presenter {
     // Null when no buffer can be had.
     cairo_t* canvas_for(int width, int height, bool& resized);
 
+    // `changed` lies within the buffer, as the painter's damage does.
     void show(const cairo_region_t* changed);
 
     // How much larger than usual the desktop draws things, from its Xft.dpi setting (96 is 1);
