@@ -3,7 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh
-# Only the game: what the tests need is installed by ./test.sh.
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DCOILRUN_TESTS=OFF -DCOILRUN_BENCHMARKS=OFF >/dev/null
-cmake --build build --parallel --target coilrun
+# Only the game, in a tree of its own: ./test.sh builds with other settings elsewhere.
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
+cmake --build build --parallel "$(nproc)" --target coilrun
 exec build/coilrun

@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything with warnings as errors and runs every test:
 # the unit and end-to-end suites, the same suites under ASan and UBSan, and a bounded fuzz run.
+# Quick loop while working: (cd build-test && ctest -L unit)
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh --test
 
 scripts/check-format.sh
 
-cmake -S . -B build -DCOILRUN_WERROR=ON -DCOILRUN_TESTS=ON -DCOILRUN_BENCHMARKS=ON >/dev/null
-cmake --build build --parallel
-(cd build && ctest --output-on-failure --parallel 2)
+cmake -S . -B build-test -DCOILRUN_WERROR=ON >/dev/null
+cmake --build build-test --parallel "$(nproc)"
+(cd build-test && ctest --output-on-failure --parallel "$(nproc)")
 
 scripts/fuzz.sh "${COILRUN_FUZZ_SECONDS:-60}"
 scripts/sanitize.sh

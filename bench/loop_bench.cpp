@@ -1,5 +1,6 @@
 // The real event loop for 200 ticks: how far apart the ticks start, against the 100 ms
 // promised plus each tick's own work.
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

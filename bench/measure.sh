@@ -5,7 +5,7 @@
 #   bench/measure.sh [BUILD_DIR] [SECONDS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${1:-build}
+build=${1:-build-test}
 seconds=${2:-10}
 game=$build/coilrun
 probe=$build/tests/coilrun_probe

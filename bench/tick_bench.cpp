@@ -84,13 +84,13 @@ void BM_TickOnScreen(benchmark::State& state) {
     Bench bench(static_cast<int>(state.range(0)));
     toolkit::CairoPtr cr(cairo_create(bench.picture.get()));
     bench.painter.paint_changes(bench.game.canvas, cr.get(), 600, 400, true);
-    bench.game.canvas.mark_clean();
+    bench.game.canvas.forget_changes();
     for (auto _ : state) {
         bench.lay_out();
         bench.game.move_snake();
         bench.game.draw_objects();
         bench.painter.paint_changes(bench.game.canvas, cr.get(), 600, 400, false);
-        bench.game.canvas.mark_clean();
+        bench.game.canvas.forget_changes();
     }
 }
 BENCHMARK(BM_TickOnScreen)->Arg(3)->Arg(100)->Arg(597)->Unit(benchmark::kMicrosecond);

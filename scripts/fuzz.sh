@@ -5,14 +5,14 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
-CXX=clang++ cmake -S . -B build-fuzz -DCOILRUN_FUZZ=ON -DCOILRUN_TESTS=OFF \
-  -DCOILRUN_BENCHMARKS=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build-fuzz --parallel --target coilrun_fuzz
+CXX=clang++ cmake -S . -B build-fuzz -DCOILRUN_FUZZ=ON -DBUILD_TESTING=OFF \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build-fuzz --parallel "$(nproc)" --target coilrun_fuzz
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 export LSAN_OPTIONS=suppressions=$PWD/tests/sanitizer/lsan.supp:print_suppressions=0
 build-fuzz/fuzz/coilrun_fuzz -max_total_time="$seconds" -max_len=2048 -print_final_stats=1 \
-  -artifact_prefix="$scratch/" "$scratch" fuzz/corpus 2> >(grep -v '^coilrun: no sound' >&2) || {
+  -artifact_prefix="$scratch/" "$scratch" fuzz/corpus || {
   echo "fuzz: the target broke; the input that did it:" >&2
   ls "$scratch"/crash-* "$scratch"/leak-* "$scratch"/timeout-* 2>/dev/null >&2 || true
   for input in "$scratch"/crash-* "$scratch"/leak-* "$scratch"/timeout-*; do

@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <string>
 
 #include "game/coilrun.hpp"
 #include "toolkit/window.hpp"
@@ -6,6 +7,9 @@
 int main() {
     try {
         toolkit::Window window(COILRUN_APP_ID);
+        window.tone().on_silent([](const std::string& reason) {
+            std::fprintf(stderr, "coilrun: no sound, playing silently: %s\n", reason.c_str());
+        });
         Coilrun game(window);
         window.run();
     } catch (const toolkit::WindowError& error) {

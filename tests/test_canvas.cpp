@@ -40,15 +40,15 @@ TEST(Canvas, SetTextChangesInPlaceAndMarksDirty) {
     Canvas canvas(600, 400, "#1a1a1a");
     const auto label = canvas.create_text(50, 20, "Score: 0", {"Arial", 14}, "white");
     canvas.create_rectangle(0, 0, 20, 20, "#4CAF50", "#2e7d32", "snake");
-    canvas.mark_clean();
+    canvas.forget_changes();
     canvas.set_text(label, "Score: 1");
-    EXPECT_TRUE(canvas.dirty());
+    EXPECT_TRUE(canvas.changed());
     EXPECT_EQ(canvas.find(label)->text, "Score: 1");
     EXPECT_EQ(canvas.items().size(), 2u);
-    canvas.mark_clean();
+    canvas.forget_changes();
     canvas.set_text(label + 100, "nobody");
     canvas.set_text(label, "Score: 1");
-    EXPECT_FALSE(canvas.dirty());
+    EXPECT_FALSE(canvas.changed());
 }
 
 TEST(Colour, ParsesHexAndWhiteAndRejectsTheRest) {

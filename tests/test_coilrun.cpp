@@ -1,13 +1,26 @@
 #include "game_fixture.hpp"
 
-TEST_F(GameTest, ConstructionTakesTheFirstStepAndArmsOneTick) {
-    const std::vector<Cell> expected{{120, 100}, {100, 100}, {80, 100}};
-    if (game.score == 0) {
-        EXPECT_EQ(game.snake, expected);
-    } else {
-        // The first food happened to lie on (120, 100): eaten before the window is seen.
-        EXPECT_EQ(game.snake.front(), expected.front());
-    }
+struct FirstTickCase {
+    const char* name;
+    std::uint32_t seed;
+    Cell first_food;
+    int score;
+    std::vector<Cell> body;
+    std::vector<int> tones;
+};
+
+class FirstTickTest : public ::testing::TestWithParam<FirstTickCase> {};
+
+TEST_P(FirstTickTest, ConstructionTakesTheFirstStepAndArmsOneTick) {
+    const FirstTickCase& c = GetParam();
+    toolkit::Window window;
+    std::vector<int> tones;
+    window.tone().on_play([&tones](int freq, int) { tones.push_back(freq); });
+    Coilrun game(window, c.seed);
+    EXPECT_EQ(game.score, c.score);
+    EXPECT_EQ(game.snake, c.body);
+    EXPECT_EQ(tones, c.tones);
+    EXPECT_NE(game.food, c.first_food) << "the eaten food was not replaced";
     EXPECT_EQ(window.timers_armed(), 1u);
     EXPECT_EQ(window.next_timer_delay_ms(), Coilrun::SPEED);
     EXPECT_EQ(window.title(), "\xF0\x9F\x90\x8D Coilrun");
@@ -16,6 +29,20 @@ TEST_F(GameTest, ConstructionTakesTheFirstStepAndArmsOneTick) {
     EXPECT_TRUE(game.sound_on);
     EXPECT_TRUE(game.running);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Seeds, FirstTickTest,
+    ::testing::Values(
+        FirstTickCase{
+            "FoodElsewhere", 1234u, {120, 100}, 0, {{120, 100}, {100, 100}, {80, 100}}, {}},
+        // This seed lays the first food on (120, 100): eaten before anyone sees.
+        FirstTickCase{"FoodInFront",
+                      95u,
+                      {120, 100},
+                      1,
+                      {{120, 100}, {100, 100}, {80, 100}, {60, 100}},
+                      {880, 990}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GameTest, EachTickArmsExactlyTheNextOneAlsoAfterRestartsAndGameOver) {
     for (int round = 0; round < 5; ++round) {
@@ -37,13 +64,13 @@ TEST_F(GameTest, TicksAfterGameOverChangeNothing) {
     ASSERT_FALSE(game.running);
     const std::vector<Cell> body = game.snake;
     const std::size_t items = game.canvas.items().size();
-    game.canvas.mark_clean();
+    game.canvas.forget_changes();
     for (int i = 0; i < 10; ++i) {
         tick();
     }
     EXPECT_EQ(game.snake, body);
     EXPECT_EQ(game.canvas.items().size(), items);
-    EXPECT_FALSE(game.canvas.dirty());
+    EXPECT_FALSE(game.canvas.changed());
 }
 
 TEST_F(GameTest, FoodPositionsFollowTheSeed) {

@@ -159,13 +159,13 @@ TEST(Paint, PaintingOnlyTheChangesEndsWithTheSamePicture) {
             cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height));
         toolkit::CairoPtr cr(cairo_create(screen.get()));
         painter.paint_changes(canvas, cr.get(), width, height, true);
-        canvas.mark_clean();
+        canvas.forget_changes();
 
         draw(120);
         canvas.set_text(label, "(S)Sound: ON");
         const toolkit::CairoRegionPtr damage =
             painter.paint_changes(canvas, cr.get(), width, height, false);
-        canvas.mark_clean();
+        canvas.forget_changes();
         cairo_rectangle_int_t extents;
         cairo_region_get_extents(damage.get(), &extents);
         EXPECT_LT(extents.height, height / 4) << "a small change repainted most of the window";
@@ -173,7 +173,7 @@ TEST(Paint, PaintingOnlyTheChangesEndsWithTheSamePicture) {
         draw(580);  // over the label to the edge; the label must come back once it has gone
         const toolkit::CairoRegionPtr at_the_edge =
             painter.paint_changes(canvas, cr.get(), width, height, false);
-        canvas.mark_clean();
+        canvas.forget_changes();
         cairo_region_get_extents(at_the_edge.get(), &extents);
         EXPECT_GE(extents.y, 0);
         EXPECT_LE(extents.x + extents.width, width) << "damage reaches past the output";

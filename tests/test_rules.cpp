@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <set>
 
 #include "game_fixture.hpp"
@@ -51,6 +52,33 @@ TEST_F(GameTest, EatingGrowsByOneAndScoresOne) {
     EXPECT_EQ(game.score, 1);
     EXPECT_EQ(game.snake, (std::vector<Cell>{{120, 100}, {100, 100}, {80, 100}, {60, 100}}));
     EXPECT_EQ(text_of(game.score_text), "Score: 1");
+}
+
+// Within the tick that eats: new food first, then the cue, then the redraw.
+TEST_F(GameTest, TheEatCueSoundsAfterTheNewFoodAndBeforeTheRedraw) {
+    place({{100, 100}, {80, 100}, {60, 100}}, Direction::RIGHT);
+    game.food = {120, 100};
+    game.draw_objects();
+    struct AtTone {
+        Cell food;
+        std::string score_label;
+        double first_segment_x;
+    };
+    std::vector<AtTone> seen;
+    window.tone().on_play([&](int, int) {
+        const auto segment =
+            std::find_if(game.canvas.items().begin(), game.canvas.items().end(),
+                         [](const toolkit::Item& item) { return item.tag == "snake"; });
+        seen.push_back({game.food, text_of(game.score_text), segment->x1});
+    });
+    tick();
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_NE(seen[0].food, (Cell{120, 100})) << "the cue came before the new food";
+    EXPECT_EQ(seen[0].food, game.food);
+    EXPECT_EQ(seen[0].score_label, "Score: 1");
+    // The snake on the canvas is still the one drawn before the step.
+    EXPECT_EQ(seen[0].first_segment_x, 100);
+    EXPECT_EQ(game.canvas.items()[2].x1, 120) << "the tick did not redraw after the cue";
 }
 
 TEST_F(GameTest, FoodUnderTheBodyIsEatenOnlyWhenTheHeadComesBack) {

@@ -28,6 +28,9 @@ const char* const kKeys[] = {"Up", "Down", "Left", "Right", "space", "Shift_L", 
 // A long session of random play: nothing may pile up, neither items nor memory.
 TEST_F(GameTest, HundredThousandTicksOfRandomPlayStayFlat) {
     press("s");
+    // Fonts are found on a thread of their own once text is first laid out; that work is done
+    // before anything is measured, or it would count as growth.
+    const Picture fonts_loaded(game.canvas);
     std::mt19937 keys(99);
     std::uniform_int_distribution<int> pick(0, 40);
     std::size_t heap_early = 0;

@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -43,7 +44,10 @@ TEST(Window, CanvasSetsTheWindowSize) {
     window.set_title("\xF0\x9F\x90\x8D Coilrun");
     toolkit::Canvas& canvas = window.create_canvas(600, 400, "#1a1a1a");
     EXPECT_EQ(&canvas, &window.canvas());
+    EXPECT_EQ(window.size(), (toolkit::Size{600, 400}));
     EXPECT_EQ(window.title(), "\xF0\x9F\x90\x8D Coilrun");
+    window.create_canvas(300, 200, "#1a1a1a");
+    EXPECT_EQ(window.size(), (toolkit::Size{300, 200}));
 }
 
 TEST(Window, LoopDeliversAFloodOfKeysInOrderThenEndsOnClose) {
@@ -76,7 +80,10 @@ TEST(Window, LoopRunsDueTimersAndTheirRepaint) {
     window.after(0, tick);
     window.run();
     EXPECT_EQ(ticks, 3);
-    EXPECT_FALSE(canvas.dirty());
+    EXPECT_FALSE(canvas.changed());
+    // Read back from the window's own pixels, as the screen got them.
+    EXPECT_EQ(window.pixel_shown(10, 10), 0x4caf50u);
+    EXPECT_EQ(window.pixel_shown(300, 300), 0x1a1a1au);
 }
 
 TEST(Window, CloseRequestIsSeenWithoutBeingTaken) {

@@ -23,7 +23,7 @@ Coilrun::Coilrun(toolkit::Window& window, std::optional<std::uint32_t> seed)
       score(0),
       sound_on(true),
       running(true),
-      random(seeded(seed)) {
+      random_source(seeded(seed)) {
     reset_game();
     root.on_key([this](const toolkit::KeyEvent& event) { handle_keypress(event); });
     game_loop();

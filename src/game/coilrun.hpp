@@ -62,7 +62,7 @@ class Coilrun {
     std::vector<Cell> snake;
     Direction direction = Direction::RIGHT;
     Cell food;
-    std::mt19937 random;
+    std::mt19937 random_source;
 
   private:
     void create_labels();

@@ -25,8 +25,8 @@ void Coilrun::reset_game() {
 void Coilrun::spawn_food() {
     std::uniform_int_distribution<int> column(0, WIDTH / SIZE - 1);
     std::uniform_int_distribution<int> row(0, HEIGHT / SIZE - 1);
-    const int x = column(random) * SIZE;
-    const int y = row(random) * SIZE;
+    const int x = column(random_source) * SIZE;
+    const int y = row(random_source) * SIZE;
     food = {x, y};
 }
 

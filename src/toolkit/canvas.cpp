@@ -29,6 +29,10 @@ double hex_channel(std::string_view two_digits) {
     return (high * 16 + low) / 255.0;
 }
 
+// Past this many removals and text changes in one record, redoing everything is cheaper than
+// going through them; it also keeps the record small if nothing shows the canvas for a while.
+constexpr std::size_t kMostRecorded = 1024;
+
 }  // namespace
 
 Colour Colour::parse(std::string_view spec) {
@@ -52,7 +56,6 @@ Item& Canvas::new_item(ItemKind kind) {
     Item& item = items_.emplace_back();
     item.id = next_id_++;
     item.kind = kind;
-    dirty_ = true;
     return item;
 }
 
@@ -99,50 +102,57 @@ const Item* Canvas::find(ItemId id) const {
     return (it != items_.end() && it->id == id) ? &*it : nullptr;
 }
 
-void Canvas::vacate(const Item& item) {
-    if (item.on_screen) {
-        vacated_.push_back(item.painted);
-    }
-}
-
 void Canvas::set_text(ItemId id, std::string text) {
     const Item* found = find(id);
     if (found == nullptr || found->text == text) {
         return;
     }
-    Item& item = items_[static_cast<std::size_t>(found - items_.data())];
-    vacate(item);
-    item.on_screen = false;
-    item.text = std::move(text);
-    dirty_ = true;
+    items_[static_cast<std::size_t>(found - items_.data())].text = std::move(text);
+    record(changes_.retexted, id);
+}
+
+void Canvas::record(std::vector<ItemId>& list, ItemId id) {
+    if (changes_.everything) {
+        return;
+    }
+    if (changes_.removed.size() + changes_.retexted.size() >= kMostRecorded) {
+        forget_changes();
+        changes_.everything = true;
+        return;
+    }
+    list.push_back(id);
 }
 
 void Canvas::delete_tag(std::string_view tag) {
     if (tag.empty()) {
         return;
     }
-    const auto removed = std::erase_if(items_, [this, tag](const Item& item) {
+    std::erase_if(items_, [this, tag](const Item& item) {
         if (item.tag != tag) {
             return false;
         }
-        vacate(item);
+        record(changes_.removed, item.id);
         return true;
     });
-    dirty_ = dirty_ || removed > 0;
 }
 
 void Canvas::delete_all() {
     if (!items_.empty()) {
-        dirty_ = true;
-        everything_changed_ = true;
+        changes_.everything = true;
     }
     items_.clear();
 }
 
-void Canvas::mark_clean() {
-    dirty_ = false;
-    everything_changed_ = false;
-    vacated_.clear();
+bool Canvas::changed() const {
+    return changes_.everything || !changes_.removed.empty() || !changes_.retexted.empty() ||
+           (!items_.empty() && items_.back().id >= changes_.created_from);
+}
+
+void Canvas::forget_changes() {
+    changes_.everything = false;
+    changes_.created_from = next_id_;
+    changes_.removed.clear();
+    changes_.retexted.clear();
 }
 
 std::size_t Canvas::count_tagged(std::string_view tag) const {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,14 +34,6 @@ struct Box {
     double y2 = 0.0;
 };
 
-// The laid-out form of a text item lives with the item, so it goes when the item goes and is
-// rebuilt only when the text changes.
-struct TextLayout;
-struct TextLayoutDeleter {
-    void operator()(TextLayout* layout) const;
-};
-using TextLayoutCache = std::unique_ptr<TextLayout, TextLayoutDeleter>;
-
 struct Item {
     ItemId id = 0;
     ItemKind kind = ItemKind::rectangle;
@@ -56,10 +47,17 @@ struct Item {
     std::string text;
     Font font;
     std::string tag;
-    mutable TextLayoutCache layout;
-    // Where the item was last painted on screen; until it is, the item counts as changed.
-    mutable Box painted;
-    mutable bool on_screen = false;
+};
+
+// What happened to a canvas since its changes were last forgotten, so that whoever shows it
+// can redo only that much.
+struct CanvasChanges {
+    // Everything may have changed: nothing shown so far can be kept.
+    bool everything = true;
+    // Items with this id or a higher one are new.
+    ItemId created_from = 1;
+    std::vector<ItemId> removed;
+    std::vector<ItemId> retexted;
 };
 
 // A retained drawing surface: it remembers its items in creation order and only records
@@ -88,27 +86,24 @@ class Canvas {
     int height() const { return height_; }
     const Colour& background() const { return background_; }
 
-    // What changed since the last paint to the screen: areas that items have left, and items
-    // not yet on screen. After delete_all, or before anything was shown, everything has.
-    bool dirty() const { return dirty_; }
-    bool everything_changed() const { return everything_changed_; }
-    const std::vector<Box>& vacated() const { return vacated_; }
-    void mark_clean();
+    // After delete_all, or before the changes were ever forgotten, everything has changed.
+    const CanvasChanges& changes() const { return changes_; }
+    bool changed() const;
+    // Called once the changes are shown; the record starts again from here.
+    void forget_changes();
 
   private:
     ItemId add_shape(ItemKind kind, double x1, double y1, double x2, double y2,
                      std::string_view fill, std::string_view outline, std::string_view tag);
     Item& new_item(ItemKind kind);
-    void vacate(const Item& item);
+    void record(std::vector<ItemId>& list, ItemId id);
 
     int width_;
     int height_;
     Colour background_;
     std::vector<Item> items_;
     ItemId next_id_ = 1;
-    bool dirty_ = true;
-    bool everything_changed_ = true;
-    std::vector<Box> vacated_;
+    CanvasChanges changes_;
 };
 
 }  // namespace toolkit

@@ -45,11 +45,67 @@ constexpr std::array kNamedKeys{
     NamedKey{SDLK_MENU, "Menu"},
     NamedKey{SDLK_KP_ENTER, "KP_Enter"},
     NamedKey{SDLK_KP_SPACE, "KP_Space"},
-    NamedKey{SDLK_KP_8, "KP_Up"},
-    NamedKey{SDLK_KP_2, "KP_Down"},
-    NamedKey{SDLK_KP_4, "KP_Left"},
-    NamedKey{SDLK_KP_6, "KP_Right"},
+    NamedKey{SDLK_KP_DIVIDE, "KP_Divide"},
+    NamedKey{SDLK_KP_MULTIPLY, "KP_Multiply"},
+    NamedKey{SDLK_KP_MINUS, "KP_Subtract"},
+    NamedKey{SDLK_KP_PLUS, "KP_Add"},
+    NamedKey{SDLK_KP_EQUALS, "KP_Equal"},
 };
+
+// The printable ASCII keys that are not letters or digits, by their X names.
+constexpr std::array kPunctuation{
+    NamedKey{'!', "exclam"},       NamedKey{'"', "quotedbl"},    NamedKey{'#', "numbersign"},
+    NamedKey{'$', "dollar"},       NamedKey{'%', "percent"},     NamedKey{'&', "ampersand"},
+    NamedKey{'\'', "apostrophe"},  NamedKey{'(', "parenleft"},   NamedKey{')', "parenright"},
+    NamedKey{'*', "asterisk"},     NamedKey{'+', "plus"},        NamedKey{',', "comma"},
+    NamedKey{'-', "minus"},        NamedKey{'.', "period"},      NamedKey{'/', "slash"},
+    NamedKey{':', "colon"},        NamedKey{';', "semicolon"},   NamedKey{'<', "less"},
+    NamedKey{'=', "equal"},        NamedKey{'>', "greater"},     NamedKey{'?', "question"},
+    NamedKey{'@', "at"},           NamedKey{'[', "bracketleft"}, NamedKey{'\\', "backslash"},
+    NamedKey{']', "bracketright"}, NamedKey{'^', "asciicircum"}, NamedKey{'_', "underscore"},
+    NamedKey{'`', "grave"},        NamedKey{'{', "braceleft"},   NamedKey{'|', "bar"},
+    NamedKey{'}', "braceright"},   NamedKey{'~', "asciitilde"},
+};
+
+// The keypad's digit keys: their digit with Num Lock on, where they move the cursor without.
+struct KeypadKey {
+    SDL_Keycode key;
+    const char* digit;
+    const char* moving;
+};
+constexpr std::array kKeypad{
+    KeypadKey{SDLK_KP_0, "KP_0", "KP_Insert"},
+    KeypadKey{SDLK_KP_1, "KP_1", "KP_End"},
+    KeypadKey{SDLK_KP_2, "KP_2", "KP_Down"},
+    KeypadKey{SDLK_KP_3, "KP_3", "KP_Next"},
+    KeypadKey{SDLK_KP_4, "KP_4", "KP_Left"},
+    KeypadKey{SDLK_KP_5, "KP_5", "KP_Begin"},
+    KeypadKey{SDLK_KP_6, "KP_6", "KP_Right"},
+    KeypadKey{SDLK_KP_7, "KP_7", "KP_Home"},
+    KeypadKey{SDLK_KP_8, "KP_8", "KP_Up"},
+    KeypadKey{SDLK_KP_9, "KP_9", "KP_Prior"},
+    KeypadKey{SDLK_KP_PERIOD, "KP_Decimal", "KP_Delete"},
+};
+
+const char* find_name(const auto& table, SDL_Keycode key) {
+    for (const NamedKey& named : table) {
+        if (named.key == key) {
+            return named.name;
+        }
+    }
+    return nullptr;
+}
+
+// As in X, Shift with Num Lock on gives the moving key, and the digit with it off.
+const char* keypad_name(SDL_Keycode key, Uint16 modifiers) {
+    const bool digits = ((modifiers & KMOD_NUM) != 0) != ((modifiers & KMOD_SHIFT) != 0);
+    for (const KeypadKey& keypad : kKeypad) {
+        if (keypad.key == key) {
+            return digits ? keypad.digit : keypad.moving;
+        }
+    }
+    return nullptr;
+}
 
 bool is_letter(SDL_Keycode key) {
     return key >= SDLK_a && key <= SDLK_z;
@@ -71,9 +127,9 @@ std::string function_key_name(SDL_Keycode key) {
     return {};
 }
 
-// Names beyond the table come from SDL, made keysym-like ("Keypad 5" -> "Keypad_5"). The
-// prefix keeps any of them from matching a name the game gives meaning to.
-std::string fallback_name(SDL_Keycode key) {
+// Keys X has names for that are not in the tables here get SDL's name behind a prefix, which
+// no X keysym name has, so none of them can be taken for a key the game gives meaning to.
+std::string sdl_name(SDL_Keycode key) {
     std::string name = SDL_GetKeyName(key);
     if (name.empty()) {
         return "VoidSymbol";
@@ -83,12 +139,7 @@ std::string fallback_name(SDL_Keycode key) {
             c = '_';
         }
     }
-    if (key >= 0x21 && key < 0x7f) {
-        return name;
-    }
-    std::string prefixed("SDL_");
-    prefixed.append(name);
-    return prefixed;
+    return "SDL_" + name;
 }
 
 }  // namespace
@@ -97,15 +148,19 @@ std::string keysym_name(SDL_Keycode key, Uint16 modifiers) {
     if (is_letter(key)) {
         return letter_name(key, modifiers);
     }
-    for (const NamedKey& named : kNamedKeys) {
-        if (named.key == key) {
-            return named.name;
+    if (key >= SDLK_0 && key <= SDLK_9) {
+        return std::string(1, static_cast<char>(key));
+    }
+    for (const char* name :
+         {find_name(kNamedKeys, key), find_name(kPunctuation, key), keypad_name(key, modifiers)}) {
+        if (name != nullptr) {
+            return name;
         }
     }
     if (std::string name = function_key_name(key); !name.empty()) {
         return name;
     }
-    return fallback_name(key);
+    return sdl_name(key);
 }
 
 }  // namespace toolkit

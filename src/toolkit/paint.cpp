@@ -7,15 +7,10 @@
 
 namespace toolkit {
 
-struct TextLayout {
+struct Painter::TextLayout {
     PangoLayoutPtr layout;
-    PangoContext* context = nullptr;
     std::string text;
 };
-
-void TextLayoutDeleter::operator()(TextLayout* layout) const {
-    delete layout;
-}
 
 namespace {
 
@@ -100,6 +95,8 @@ Painter::Painter() : context_(pango_font_map_create_context(pango_cairo_font_map
     pango_cairo_context_set_font_options(context_.get(), options.get());
 }
 
+Painter::~Painter() = default;
+
 void Painter::paint(const Canvas& canvas, cairo_surface_t* target) {
     CairoPtr cr(cairo_create(target));
     paint(canvas, cr.get(), cairo_image_surface_get_width(target),
@@ -107,6 +104,9 @@ void Painter::paint(const Canvas& canvas, cairo_surface_t* target) {
 }
 
 void Painter::paint(const Canvas& canvas, cairo_t* cr, int output_width, int output_height) {
+    remember_all(canvas);
+    // This target is not the screen; whatever the screen shows has to be painted afresh.
+    screen_fit_.reset();
     paint_within(canvas, cr,
                  fit_picture(output_width, output_height, canvas.width(), canvas.height()),
                  nullptr);
@@ -115,30 +115,20 @@ void Painter::paint(const Canvas& canvas, cairo_t* cr, int output_width, int out
 CairoRegionPtr Painter::paint_changes(const Canvas& canvas, cairo_t* cr, int output_width,
                                       int output_height, bool everything) {
     const Fit fit = fit_picture(output_width, output_height, canvas.width(), canvas.height());
-    const auto changed_items =
-        static_cast<std::size_t>(std::count_if(canvas.items().begin(), canvas.items().end(),
-                                               [](const Item& item) { return !item.on_screen; }));
-    // Clipping to a region of many pieces costs more than it saves: paint it all then.
-    bool whole = everything || canvas.everything_changed() || screen_fit_ != fit ||
-                 canvas.vacated().size() + changed_items > kMostPieces;
+    bool whole = everything || canvas.changes().everything || screen_fit_ != fit;
     screen_fit_ = fit;
     const cairo_rectangle_int_t all{0, 0, output_width, output_height};
     CairoRegionPtr damage(cairo_region_create());
     if (!whole) {
-        for (const Box& box : canvas.vacated()) {
-            const cairo_rectangle_int_t area = on_output(box, fit);
-            cairo_region_union_rectangle(damage.get(), &area);
-        }
-        // An item on screen is where it was painted; only the changed ones are measured anew.
-        for (const Item& item : canvas.items()) {
-            if (!item.on_screen) {
-                item.painted = box_of(item);
-                const cairo_rectangle_int_t area = on_output(item.painted, fit);
-                cairo_region_union_rectangle(damage.get(), &area);
-            }
-        }
+        whole = !remember_changes(canvas, fit, damage.get());
+    }
+    if (!whole) {
         cairo_region_intersect_rectangle(damage.get(), &all);
+        // Clipping to a region of many pieces costs more than it saves.
         whole = cairo_region_num_rectangles(damage.get()) > static_cast<int>(kMostPieces);
+    } else {
+        // A whole paint may follow a new scale, after which texts are measured again.
+        remember_all(canvas);
     }
     if (whole) {
         damage.reset(cairo_region_create_rectangle(&all));
@@ -146,14 +136,73 @@ CairoRegionPtr Painter::paint_changes(const Canvas& canvas, cairo_t* cr, int out
     if (!cairo_region_is_empty(damage.get())) {
         paint_within(canvas, cr, fit, whole ? nullptr : damage.get());
     }
-    for (const Item& item : canvas.items()) {
-        // A whole paint may follow a new scale, after which texts are measured again.
-        if (whole) {
-            item.painted = box_of(item);
-        }
-        item.on_screen = true;
-    }
     return damage;
+}
+
+Painter::Painted* Painter::painted(ItemId id) {
+    const auto it =
+        std::lower_bound(painted_.begin(), painted_.end(), id,
+                         [](const Painted& painted, ItemId wanted) { return painted.id < wanted; });
+    return (it != painted_.end() && it->id == id) ? &*it : nullptr;
+}
+
+void Painter::remember_all(const Canvas& canvas) {
+    // Both lists are in id order, so a text keeps its layout by walking them side by side.
+    spare_.clear();
+    auto old = painted_.begin();
+    for (const Item& item : canvas.items()) {
+        while (old != painted_.end() && old->id < item.id) {
+            ++old;
+        }
+        Painted& now = spare_.emplace_back();
+        now.id = item.id;
+        if (old != painted_.end() && old->id == item.id) {
+            now.layout = std::move(old->layout);
+        }
+        now.box = box_of(item, now);
+    }
+    std::swap(painted_, spare_);
+}
+
+bool Painter::remember_changes(const Canvas& canvas, const Fit& fit, cairo_region_t* damage) {
+    const CanvasChanges& changes = canvas.changes();
+    const std::vector<Item>& items = canvas.items();
+    const auto first_new = std::partition_point(
+        items.begin(), items.end(),
+        [&changes](const Item& item) { return item.id < changes.created_from; });
+    const auto pieces = changes.removed.size() + 2 * changes.retexted.size() +
+                        static_cast<std::size_t>(items.end() - first_new);
+    const bool in_pieces = pieces <= kMostPieces;
+    const auto add = [&](const Box& box) {
+        if (in_pieces) {
+            const cairo_rectangle_int_t area = on_output(box, fit);
+            cairo_region_union_rectangle(damage, &area);
+        }
+    };
+    // Ids unknown here belong to items made and removed, or changed, since the last paint.
+    for (const ItemId id : changes.removed) {
+        if (Painted* gone = painted(id)) {
+            add(gone->box);
+            gone->kept = false;
+        }
+    }
+    std::erase_if(painted_, [](const Painted& painted) { return !painted.kept; });
+    for (const ItemId id : changes.retexted) {
+        Painted* text = painted(id);
+        const Item* item = canvas.find(id);
+        if (text != nullptr && item != nullptr) {
+            add(text->box);
+            text->box = box_of(*item, *text);
+            add(text->box);
+        }
+    }
+    for (auto item = first_new; item != items.end(); ++item) {
+        Painted& now = painted_.emplace_back();
+        now.id = item->id;
+        now.box = box_of(*item, now);
+        add(now.box);
+    }
+    return in_pieces && painted_.size() == items.size();
 }
 
 void Painter::paint_within(const Canvas& canvas, cairo_t* cr, const Fit& fit,
@@ -180,19 +229,20 @@ void Painter::paint_within(const Canvas& canvas, cairo_t* cr, const Fit& fit,
         pango_cairo_update_context(cr, context_.get());
         context_scale_ = fit.scale;
     }
-    for (const Item& item : canvas.items()) {
+    const std::vector<Item>& items = canvas.items();
+    for (std::size_t i = 0; i < items.size(); ++i) {
         if (only != nullptr) {
-            const cairo_rectangle_int_t area = on_output(item.painted, fit);
+            const cairo_rectangle_int_t area = on_output(painted_[i].box, fit);
             if (cairo_region_contains_rectangle(only, &area) == CAIRO_REGION_OVERLAP_OUT) {
                 continue;
             }
         }
-        paint_item(cr, item);
+        paint_item(cr, items[i], painted_[i]);
     }
     cairo_restore(cr);
 }
 
-Box Painter::box_of(const Item& item) {
+Box Painter::box_of(const Item& item, Painted& painted) {
     if (item.kind != ItemKind::text) {
         return {item.x1, item.y1, item.x2, item.y2};
     }
@@ -201,7 +251,7 @@ Box Painter::box_of(const Item& item) {
     }
     PangoRectangle ink{};
     PangoRectangle logical{};
-    pango_layout_get_extents(layout_for(item).layout.get(), &ink, &logical);
+    pango_layout_get_extents(layout_for(item, painted).layout.get(), &ink, &logical);
     const double left =
         item.x1 - logical.width / 2.0 / PANGO_SCALE - logical.x / double(PANGO_SCALE);
     const double top =
@@ -216,36 +266,35 @@ Box Painter::box_of(const Item& item) {
     return {left + x_from, top + y_from, left + x_to, top + y_to};
 }
 
-void Painter::paint_item(cairo_t* cr, const Item& item) {
+void Painter::paint_item(cairo_t* cr, const Item& item, Painted& painted) {
     if (item.kind == ItemKind::text) {
-        paint_text(cr, item);
+        paint_text(cr, item, painted);
     } else {
         paint_shape(cr, item);
     }
 }
 
-TextLayout& Painter::layout_for(const Item& item) {
-    if (!item.layout || item.layout->context != context_.get()) {
-        item.layout.reset(new TextLayout);
-        item.layout->context = context_.get();
-        item.layout->layout.reset(pango_layout_new(context_.get()));
+Painter::TextLayout& Painter::layout_for(const Item& item, Painted& painted) {
+    if (!painted.layout) {
+        painted.layout = std::make_unique<TextLayout>();
+        painted.layout->layout.reset(pango_layout_new(context_.get()));
         const FontDescriptionPtr description = describe(item.font);
-        pango_layout_set_font_description(item.layout->layout.get(), description.get());
-        pango_layout_set_alignment(item.layout->layout.get(), PANGO_ALIGN_LEFT);
+        pango_layout_set_font_description(painted.layout->layout.get(), description.get());
+        pango_layout_set_alignment(painted.layout->layout.get(), PANGO_ALIGN_LEFT);
     }
-    if (item.layout->text != item.text) {
-        item.layout->text = item.text;
-        pango_layout_set_text(item.layout->layout.get(), item.text.c_str(),
+    if (painted.layout->text != item.text) {
+        painted.layout->text = item.text;
+        pango_layout_set_text(painted.layout->layout.get(), item.text.c_str(),
                               static_cast<int>(item.text.size()));
     }
-    return *item.layout;
+    return *painted.layout;
 }
 
-void Painter::paint_text(cairo_t* cr, const Item& item) {
+void Painter::paint_text(cairo_t* cr, const Item& item, Painted& painted) {
     if (!item.fill.present || item.text.empty()) {
         return;
     }
-    PangoLayout* layout = layout_for(item).layout.get();
+    PangoLayout* layout = layout_for(item, painted).layout.get();
     PangoRectangle logical{};
     pango_layout_get_extents(layout, nullptr, &logical);
     const double width = static_cast<double>(logical.width) / PANGO_SCALE;

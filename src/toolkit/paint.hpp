@@ -3,8 +3,10 @@
 #include <cairo.h>
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "toolkit/cairo_handles.hpp"
 #include "toolkit/canvas.hpp"
@@ -22,9 +24,14 @@ struct Fit {
 
 Fit fit_picture(int output_width, int output_height, int picture_width, int picture_height);
 
+// Turns a canvas into pixels. For a screen it also remembers what it last put there, each
+// item's box and each text's layout by item id, so that only what changed is painted again.
 class Painter {
   public:
     Painter();
+    ~Painter();
+    Painter(const Painter&) = delete;
+    Painter& operator=(const Painter&) = delete;
 
     // Paints the whole target surface: margins in the background colour, the picture fitted.
     void paint(const Canvas& canvas, cairo_surface_t* target);
@@ -33,9 +40,9 @@ class Painter {
     // The most pieces a repainted region has; past that the whole picture is painted.
     static constexpr std::size_t kMostPieces = 32;
 
-    // Paints onto a screen that shows this canvas as last marked clean: only the areas that
-    // changed since, unless `everything` asks for the whole picture. Returns the output pixels
-    // it painted, all within the output, and records on the items where they now are.
+    // Paints onto a screen that shows the canvas as it was when its changes were last
+    // forgotten: only the areas that changed since, unless `everything` asks for the whole
+    // picture. Returns the output pixels it painted, all within the output.
     CairoRegionPtr paint_changes(const Canvas& canvas, cairo_t* cr, int output_width,
                                  int output_height, bool everything);
 
@@ -43,15 +50,28 @@ class Painter {
     void write_png(const Canvas& canvas, const std::string& path, double scale = 1.0);
 
   private:
-    // With `only`, paints just the items whose painted boxes meet it.
+    struct TextLayout;
+    // One per canvas item, in the canvas's order: where it lies, and a text's layout.
+    struct Painted {
+        ItemId id = 0;
+        Box box;
+        std::unique_ptr<TextLayout> layout;
+        bool kept = true;
+    };
+
+    void remember_all(const Canvas& canvas);
+    bool remember_changes(const Canvas& canvas, const Fit& fit, cairo_region_t* damage);
+    Painted* painted(ItemId id);
     void paint_within(const Canvas& canvas, cairo_t* cr, const Fit& fit,
                       const cairo_region_t* only);
-    void paint_item(cairo_t* cr, const Item& item);
-    Box box_of(const Item& item);
-    void paint_text(cairo_t* cr, const Item& item);
-    TextLayout& layout_for(const Item& item);
+    void paint_item(cairo_t* cr, const Item& item, Painted& painted);
+    Box box_of(const Item& item, Painted& painted);
+    void paint_text(cairo_t* cr, const Item& item, Painted& painted);
+    TextLayout& layout_for(const Item& item, Painted& painted);
 
     PangoContextPtr context_;
+    std::vector<Painted> painted_;
+    std::vector<Painted> spare_;
     std::optional<Fit> screen_fit_;
     std::optional<double> context_scale_;
 };

@@ -1,11 +1,15 @@
 #include "toolkit/tone.hpp"
 
+#include <SDL.h>
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <numbers>
+#include <optional>
+
+#include "toolkit/sdl_handles.hpp"
 
 namespace toolkit {
 
@@ -47,23 +51,74 @@ Uint32 audio_subsystem() {
 
 }  // namespace
 
-Tone::Tone() : audio_(audio_subsystem()) {
-    if (!audio_.ok()) {
-        no_device_reason_ = SDL_GetError();
+struct Tone::Impl {
+    Impl();
+    ~Impl() { close_device(); }
+
+    void play(int freq, int duration_ms);
+    bool ensure_device();
+    bool open_device();
+    void close_device();
+    void wait_until_heard(int duration_ms);
+    bool devicelost() const;
+    void tell_silent_once(const std::string& reason);
+    bool should_stop() const { return interrupted && interrupted(); }
+
+    SdlSubsystem audio;
+    SDL_AudioDeviceID device = 0;
+    int buffer_ms = 0;
+    std::string no_device_reason;
+    std::optional<std::string> silent_reason;
+    std::optional<std::chrono::steady_clock::time_point> next_attempt;
+    std::function<bool()> interrupted;
+    std::function<void(const std::string&)> told_silent;
+    std::function<void(int, int)> told_play;
+};
+
+Tone::Tone() : impl_(std::make_unique<Impl>()) {}
+Tone::~Tone() = default;
+
+void Tone::play(int freq, int duration_ms) {
+    if (impl_->told_play) {
+        impl_->told_play(freq, duration_ms);
+    }
+    impl_->play(freq, duration_ms);
+}
+
+void Tone::on_play(std::function<void(int freq, int duration_ms)> told) {
+    impl_->told_play = std::move(told);
+}
+
+void Tone::set_interrupt(std::function<bool()> interrupted) {
+    impl_->interrupted = std::move(interrupted);
+}
+
+void Tone::on_silent(std::function<void(const std::string& reason)> told) {
+    impl_->told_silent = std::move(told);
+    if (impl_->silent_reason && impl_->told_silent) {
+        impl_->told_silent(*impl_->silent_reason);
+    }
+}
+
+bool Tone::has_device() const {
+    return impl_->device != 0;
+}
+
+Tone::Impl::Impl() : audio(audio_subsystem()) {
+    if (!audio.ok()) {
+        no_device_reason = SDL_GetError();
     }
     // Opened up front, so the first cue is not late by the time a device takes to open.
     ensure_device();
 }
 
-void Tone::tell_silent_once(const std::string& reason) {
-    if (!told_silent_) {
-        std::fprintf(stderr, "coilrun: no sound, playing silently: %s\n", reason.c_str());
-        told_silent_ = true;
+void Tone::Impl::tell_silent_once(const std::string& reason) {
+    if (!silent_reason) {
+        silent_reason = reason;
+        if (told_silent) {
+            told_silent(reason);
+        }
     }
-}
-
-Tone::~Tone() {
-    close_device();
 }
 
 std::vector<std::int16_t> Tone::synthesize(int freq, int duration_ms) {
@@ -83,75 +138,75 @@ std::vector<std::int16_t> Tone::synthesize(int freq, int duration_ms) {
     return samples;
 }
 
-bool Tone::open_device() {
+bool Tone::Impl::open_device() {
     SDL_AudioSpec wanted{};
     wanted.freq = kSampleRate;
     wanted.format = AUDIO_S16SYS;
     wanted.channels = 1;
     wanted.samples = 512;
     SDL_AudioSpec obtained{};
-    device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
-    if (device_ == 0) {
+    device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+    if (device == 0) {
         return false;
     }
-    buffer_ms_ = static_cast<int>(std::ceil(obtained.samples * 1000.0 / kSampleRate));
-    SDL_PauseAudioDevice(device_, 0);
+    buffer_ms = static_cast<int>(std::ceil(obtained.samples * 1000.0 / kSampleRate));
+    SDL_PauseAudioDevice(device, 0);
     return true;
 }
 
-void Tone::close_device() {
-    if (device_ != 0) {
-        SDL_CloseAudioDevice(device_);
-        device_ = 0;
+void Tone::Impl::close_device() {
+    if (device != 0) {
+        SDL_CloseAudioDevice(device);
+        device = 0;
     }
 }
 
-bool Tone::device_lost() const {
-    return SDL_GetAudioDeviceStatus(device_) == SDL_AUDIO_STOPPED;
+bool Tone::Impl::devicelost() const {
+    return SDL_GetAudioDeviceStatus(device) == SDL_AUDIO_STOPPED;
 }
 
-bool Tone::ensure_device() {
-    if (device_ != 0 && device_lost()) {
+bool Tone::Impl::ensure_device() {
+    if (device != 0 && devicelost()) {
         close_device();
     }
-    if (device_ != 0) {
+    if (device != 0) {
         return true;
     }
-    if (!audio_.ok()) {
-        tell_silent_once(no_device_reason_);
+    if (!audio.ok()) {
+        tell_silent_once(no_device_reason);
         return false;
     }
     const auto now = Clock::now();
-    if (next_attempt_ && now < *next_attempt_) {
+    if (next_attempt && now < *next_attempt) {
         return false;
     }
     if (open_device()) {
-        next_attempt_.reset();
+        next_attempt.reset();
         return true;
     }
     tell_silent_once(SDL_GetError());
-    next_attempt_ = now + kRetryAfter;
+    next_attempt = now + kRetryAfter;
     return false;
 }
 
-void Tone::play(int freq, int duration_ms) {
+void Tone::Impl::play(int freq, int duration_ms) {
     if (duration_ms <= 0 || should_stop() || !ensure_device()) {
         return;
     }
     const std::vector<std::int16_t> samples = synthesize(freq, duration_ms);
-    if (SDL_QueueAudio(device_, samples.data(),
+    if (SDL_QueueAudio(device, samples.data(),
                        static_cast<Uint32>(samples.size() * kBytesPerSample)) != 0) {
         return;
     }
     wait_until_heard(duration_ms);
 }
 
-void Tone::wait_until_heard(int duration_ms) {
+void Tone::Impl::wait_until_heard(int duration_ms) {
     const auto give_up =
-        Clock::now() + std::chrono::milliseconds(duration_ms + buffer_ms_ + kStuckMarginMs);
-    while (Uint32 queued = SDL_GetQueuedAudioSize(device_)) {
-        if (should_stop() || device_lost() || Clock::now() > give_up) {
-            SDL_ClearQueuedAudio(device_);
+        Clock::now() + std::chrono::milliseconds(duration_ms + buffer_ms + kStuckMarginMs);
+    while (Uint32 queued = SDL_GetQueuedAudioSize(device)) {
+        if (should_stop() || devicelost() || Clock::now() > give_up) {
+            SDL_ClearQueuedAudio(device);
             return;
         }
         const int queued_ms = static_cast<int>(queued / kBytesPerSample * 1000 / kSampleRate);
@@ -159,7 +214,7 @@ void Tone::wait_until_heard(int duration_ms) {
     }
     // An empty queue only means the last samples went to the device; they still have to
     // play out of its buffer.
-    SDL_Delay(static_cast<Uint32>(buffer_ms_));
+    SDL_Delay(static_cast<Uint32>(buffer_ms));
 }
 
 }  // namespace toolkit

@@ -1,15 +1,10 @@
 #pragma once
 
-#include <SDL.h>
-
-#include <chrono>
 #include <cstdint>
 #include <functional>
-#include <optional>
+#include <memory>
 #include <string>
 #include <vector>
-
-#include "toolkit/sdl_handles.hpp"
 
 namespace toolkit {
 
@@ -30,29 +25,23 @@ class Tone {
 
     // Asked while a tone sounds; when it answers true the tone is cut short, so that closing
     // the window is never held up by a cue.
-    void set_interrupt(std::function<bool()> interrupted) { interrupted_ = std::move(interrupted); }
+    void set_interrupt(std::function<bool()> interrupted);
 
-    bool has_device() const { return device_ != 0; }
+    // Told once, with the reason, when tones go silent for want of a device; told at once
+    // if they already are.
+    void on_silent(std::function<void(const std::string& reason)> told);
+
+    bool has_device() const;
+
+    // Test seam: told of every tone asked for, before it sounds.
+    void on_play(std::function<void(int freq, int duration_ms)> told);
 
     // The samples of one tone: a sine of `freq` Hz with short fades at both ends.
     static std::vector<std::int16_t> synthesize(int freq, int duration_ms);
 
   private:
-    bool ensure_device();
-    bool open_device();
-    void close_device();
-    void wait_until_heard(int duration_ms);
-    bool device_lost() const;
-    void tell_silent_once(const std::string& reason);
-    bool should_stop() const { return interrupted_ && interrupted_(); }
-
-    SdlSubsystem audio_;
-    SDL_AudioDeviceID device_ = 0;
-    int buffer_ms_ = 0;
-    std::string no_device_reason_;
-    bool told_silent_ = false;
-    std::optional<std::chrono::steady_clock::time_point> next_attempt_;
-    std::function<bool()> interrupted_;
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
 };
 
 }  // namespace toolkit

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+namespace toolkit {
+
+// Sets what SDL reads before it starts: the drivers the environment points at, the name the
+// desktop knows the window by, and no GL where the window's own pixels are enough. Throws
+// WindowError when the environment names no display.
+void prepare_sdl(const std::string& application_id);
+
+// SDL's video and events, started for as long as this lives; its end is SDL_Quit, which takes
+// down every subsystem still running.
+class SdlLibrary {
+  public:
+    // Throws WindowError when SDL cannot reach a display.
+    explicit SdlLibrary(const std::string& application_id);
+    ~SdlLibrary();
+    SdlLibrary(const SdlLibrary&) = delete;
+    SdlLibrary& operator=(const SdlLibrary&) = delete;
+};
+
+}  // namespace toolkit
