@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Starts the built game in a private X server, lets it play by itself, and reports what it costs
-# the machine: start-up to a visible window, CPU share of one core, peak memory and how often its
-# main thread wakes up.
+# the machine: start-up to a visible window, CPU share of one core, peak memory and how often it
+# wakes up, every thread counted. Each figure is taken twice: with no sound server, and with a
+# private PulseAudio server (a null sink, in its own runtime directory), whose own CPU and
+# wake-ups are counted beside the game's, as a player's desktop pays them.
 #   bench/measure.sh [BUILD_DIR] [SECONDS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -16,9 +18,12 @@ done
 work=$(mktemp -d)
 xvfb_pid=
 game_pid=
+pulse_pid=
 cleanup() {
   [[ -n "$game_pid" ]] && kill "$game_pid" 2>/dev/null || true
+  [[ -n "$pulse_pid" ]] && kill "$pulse_pid" 2>/dev/null || true
   [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true
+  wait 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -27,53 +32,104 @@ Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/
 xvfb_pid=$!
 for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.05; done
 export DISPLAY=":$(cat "$work/display")"
-unset SDL_VIDEODRIVER WAYLAND_DISPLAY
+unset SDL_VIDEODRIVER SDL_AUDIODRIVER WAYLAND_DISPLAY PULSE_SERVER
+export HOME=$work/home XDG_RUNTIME_DIR=$work/run
+mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
 
 # CPU time in nanoseconds from the scheduler's own count, far finer than the clock ticks of
-# /proc/PID/stat; summed over all the game's threads.
-cpu_ns() { cat /proc/"$1"/task/*/schedstat | awk '{ sum += $1 } END { print sum }'; }
-# Voluntary switches are the main thread going to sleep and being woken; involuntary ones are
-# other processes taking the core from it.
-switches() { awk -v kind="$2" '$1 == kind"_ctxt_switches:" { print $2 }' "/proc/$1/task/$1/status"; }
+# /proc/PID/stat; summed over all threads of the process.
+cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ sum += $1 } END { print sum + 0 }'; }
+# Voluntary switches are a thread going to sleep and being woken, summed over all threads;
+# involuntary ones are other processes taking the core from it.
+switches() {
+  cat /proc/"$1"/task/*/status 2>/dev/null |
+    awk -v kind="$2" '$1 == kind"_ctxt_switches:" { sum += $2 } END { print sum + 0 }'
+}
 
-start=$EPOCHREALTIME
-"$game" 2>"$work/game.log" &
-game_pid=$!
-"$probe" 0 wait-visible Coilrun >/dev/null
-visible=$EPOCHREALTIME
+start_pulse() {
+  mkdir -p "$XDG_RUNTIME_DIR/pulse"
+  pulseaudio --daemonize=no -n --use-pid-file=no --exit-idle-time=-1 \
+    --load="module-native-protocol-unix socket=$XDG_RUNTIME_DIR/pulse/native auth-anonymous=1" \
+    --load="module-null-sink sink_name=null" >"$work/pulse.log" 2>&1 &
+  pulse_pid=$!
+  for _ in $(seq 100); do pactl info >/dev/null 2>&1 && return; sleep 0.05; done
+  echo "measure: the sound server did not start" >&2
+  exit 1
+}
 
-sleep 1  # settle: the first second holds start-up work
-cpu0=$(cpu_ns "$game_pid")
-wake0=$(switches "$game_pid" voluntary)
-preempt0=$(switches "$game_pid" nonvoluntary)
-t0=$EPOCHREALTIME
-sleep "$seconds"
-cpu1=$(cpu_ns "$game_pid")
-wake1=$(switches "$game_pid" voluntary)
-preempt1=$(switches "$game_pid" nonvoluntary)
-t1=$EPOCHREALTIME
-peak_kb=$(awk '/^VmHWM/ { print $2 }' "/proc/$game_pid/status")
-threads=$(ls "/proc/$game_pid/task" | wc -l)
+stop_pulse() {
+  kill "$pulse_pid" 2>/dev/null || true
+  wait "$pulse_pid" 2>/dev/null || true
+  pulse_pid=
+}
+
+# One run of the game: prints its figures under the heading $1.
+measure() {
+  local heading=$1 start visible
+  start=$EPOCHREALTIME
+  "$game" 2>"$work/game.log" &
+  game_pid=$!
+  "$probe" 0 wait-visible Coilrun >/dev/null
+  visible=$EPOCHREALTIME
+  sleep 1 # settle: the first second holds start-up work
+  local cpu0 wake0 preempt0 t0 server_cpu0=0 server_wake0=0
+  cpu0=$(cpu_ns "$game_pid")
+  wake0=$(switches "$game_pid" voluntary)
+  preempt0=$(switches "$game_pid" nonvoluntary)
+  if [[ -n "$pulse_pid" ]]; then
+    server_cpu0=$(cpu_ns "$pulse_pid")
+    server_wake0=$(switches "$pulse_pid" voluntary)
+  fi
+  t0=$EPOCHREALTIME
+  sleep "$seconds"
+  local cpu1 wake1 preempt1 t1 server_cpu1=0 server_wake1=0 peak_kb threads
+  cpu1=$(cpu_ns "$game_pid")
+  wake1=$(switches "$game_pid" voluntary)
+  preempt1=$(switches "$game_pid" nonvoluntary)
+  if [[ -n "$pulse_pid" ]]; then
+    server_cpu1=$(cpu_ns "$pulse_pid")
+    server_wake1=$(switches "$pulse_pid" voluntary)
+  fi
+  t1=$EPOCHREALTIME
+  peak_kb=$(awk '/^VmHWM/ { print $2 }' "/proc/$game_pid/status")
+  threads=$(ls "/proc/$game_pid/task" | wc -l)
+  kill "$game_pid"
+  wait "$game_pid" 2>/dev/null || true
+  game_pid=
+  echo "$heading"
+  awk -v start="$start" -v visible="$visible" -v t0="$t0" -v t1="$t1" -v c0="$cpu0" -v c1="$cpu1" \
+    -v w0="$wake0" -v w1="$wake1" -v p0="$preempt0" -v p1="$preempt1" -v peak="$peak_kb" \
+    -v threads="$threads" -v sc0="$server_cpu0" -v sc1="$server_cpu1" -v sw0="$server_wake0" \
+    -v sw1="$server_wake1" -v server="$([[ -n "$pulse_pid" ]] && echo 1 || echo 0)" \
+    'BEGIN {
+      span = t1 - t0
+      game = 100 * (c1 - c0) / 1e9 / span
+      printf "  start to visible window   : %.3f s   (target < 0.2 s)\n", visible - start
+      printf "  game CPU while playing    : %.2f %% of one core over %.1f s\n", game, span
+      printf "  peak RSS                  : %.1f MB   (target < 30 MB)\n", peak / 1024
+      printf "  game wake-ups, %d threads  : %.1f per second   (target <= 12)\n", threads, (w1 - w0) / span
+      printf "    and preemptions         : %.1f per second\n", (p1 - p0) / span
+      if (server) {
+        s = 100 * (sc1 - sc0) / 1e9 / span
+        printf "  sound server CPU          : %.2f %% of one core\n", s
+        printf "  sound server wake-ups     : %.1f per second   (target <= 1 between cues)\n", (sw1 - sw0) / span
+        printf "  game + sound server CPU   : %.2f %%   (target <= 1 %%)\n", game + s
+      }
+    }'
+}
+
+measure "no sound server:"
+start_pulse
+measure "with a PulseAudio server (null sink):"
+stop_pulse
 
 loop=$(SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=none "$build/bench/coilrun_bench" \
   --benchmark_filter=TickSpacing --benchmark_format=csv 2>/dev/null | tail -1 || true)
-
-awk -v start="$start" -v visible="$visible" -v t0="$t0" -v t1="$t1" -v c0="$cpu0" -v c1="$cpu1" \
-  -v w0="$wake0" -v w1="$wake1" -v p0="$preempt0" -v p1="$preempt1" -v peak="$peak_kb" -v threads="$threads" \
-  'BEGIN {
-    span = t1 - t0
-    printf "start to visible window : %.3f s   (target < 0.2 s)\n", visible - start
-    printf "CPU while playing       : %.2f %% of one core over %.1f s   (target < 1.2 %%)\n", \
-      100 * (c1 - c0) / 1e9 / span, span
-    printf "peak RSS                : %.1f MB   (target < 30 MB)\n", peak / 1024
-    printf "main thread wake-ups    : %.1f per second   (target < 15)\n", (w1 - w0) / span
-    printf "  and preemptions       : %.1f per second\n", (p1 - p0) / span
-    printf "threads                 : %d\n", threads
-  }'
 if [[ -n "$loop" ]]; then
   # csv columns after the timings: late_max, late_median, late_p90, ticks, work_median (ms)
   awk -F, '{
-    printf "tick start-to-start     : 100 ms + work + %.2f ms late (median over %d ticks; p90 %.2f, max %.2f; work %.3f ms)   (target: median within 1 ms)\n", \
+    printf "tick start-to-start       : 100 ms + work + %.2f ms late (median over %d ticks; p90 %.2f, max %.2f; work %.3f ms)   (target: median within 1 ms)\n", \
       $(NF-3), $(NF-1), $(NF-2), $(NF-4), $NF
   }' <<<"$loop"
 fi

@@ -12,7 +12,8 @@ build_packages=(
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool libx11-dev
-  clang libclang-rt-14-dev clang-format
+  pulseaudio pulseaudio-utils
+  clang libclang-rt-14-dev clang-format llvm
   desktop-file-utils appstream dpkg-dev file
 )
 

@@ -80,12 +80,12 @@ TEST_F(GameTest, FoodPositionsFollowTheSeed) {
 }
 
 TEST_F(GameTest, WithoutASoundDeviceCuesAreSilentAndTheTicksGoOn) {
-    ASSERT_FALSE(window.tone().has_device());
     ASSERT_TRUE(game.sound_on);
     place({{100, 100}, {80, 100}, {60, 100}}, Direction::RIGHT);
     game.food = {120, 100};
     tick();
     EXPECT_EQ(game.score, 1);
+    EXPECT_TRUE(window.tone().silent());
     place({{100, 100}, {120, 100}, {120, 120}, {100, 120}}, Direction::DOWN);
     tick();
     EXPECT_FALSE(game.running);

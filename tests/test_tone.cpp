@@ -93,9 +93,9 @@ TEST(Tone, EatCueWritesTwoSeventyMillisecondTonesRisingInPitch) {
         ScopedEnv driver("SDL_AUDIODRIVER", "disk");
         ScopedEnv path("SDL_DISKAUDIOFILE", file.string());
         toolkit::Tone tone;
-        ASSERT_TRUE(tone.has_device());
         tone.play(880, 70);
         tone.play(990, 70);
+        ASSERT_FALSE(tone.silent());
     }
     std::ifstream in(file, std::ios::binary);
     std::int16_t sample;
@@ -115,20 +115,26 @@ TEST(Tone, EatCueWritesTwoSeventyMillisecondTonesRisingInPitch) {
 TEST(Tone, WithoutADeviceItIsSilentAndReturnsAtOnce) {
     ScopedEnv driver("SDL_AUDIODRIVER", "none");
     toolkit::Tone tone;
-    EXPECT_FALSE(tone.has_device());
+    std::vector<std::string> told;
+    tone.on_silent([&told](const std::string& reason) { told.push_back(reason); });
     const auto start = std::chrono::steady_clock::now();
     tone.play(300, 200);
     tone.play(200, 200);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));
+    EXPECT_TRUE(tone.silent());
+    ASSERT_EQ(told.size(), 1u) << "told once, not once per tone";
+    EXPECT_FALSE(told[0].empty());
 }
 
 TEST(Tone, AnInterruptCutsTheToneShort) {
     ScopedEnv driver("SDL_AUDIODRIVER", "disk");
     ScopedEnv path("SDL_DISKAUDIOFILE", "/dev/null");
     toolkit::Tone tone;
-    ASSERT_TRUE(tone.has_device());
-    tone.set_interrupt([] { return true; });
     const auto start = std::chrono::steady_clock::now();
+    // The close comes while the tone is sounding, not before it starts.
+    tone.set_interrupt([start] {
+        return std::chrono::steady_clock::now() - start > std::chrono::milliseconds(100);
+    });
     tone.play(300, 2000);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
 }

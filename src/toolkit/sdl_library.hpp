@@ -18,6 +18,15 @@ class SdlLibrary {
     ~SdlLibrary();
     SdlLibrary(const SdlLibrary&) = delete;
     SdlLibrary& operator=(const SdlLibrary&) = delete;
+
+    // Told when a thread is left stuck inside SDL's audio at exit: SDL_Quit would wait for it,
+    // so only video is shut down, and the rest goes with the process.
+    static void leave_audio_running();
 };
+
+// Points libpulse, which SDL's audio uses, straight at the places it would look for a sound
+// server, unless the user configured one. Left to search by itself, it creates its folder in
+// the user's runtime directory, and prints warnings of its own beside the game's one line.
+void prepare_sound_server_client();
 
 }  // namespace toolkit

@@ -8,9 +8,11 @@
 
 namespace toolkit {
 
-// Plays one sine tone at a time and waits until it has been heard. Without a usable audio
-// device it stays silent and returns at once; it tries the device again now and then, so a
-// device that comes back is used again.
+// Plays one sine tone at a time and waits until it has been heard. The audio device is open
+// only while tones sound: between cues nothing of the audio runs. Without a usable device it
+// stays silent and returns at once; a sound server that hangs holds a tone at most a little
+// longer than the tone itself. It tries the device again now and then, so a device or server
+// that comes back is used again.
 class Tone {
   public:
     static constexpr int kSampleRate = 48000;
@@ -31,7 +33,8 @@ class Tone {
     // if they already are.
     void on_silent(std::function<void(const std::string& reason)> told);
 
-    bool has_device() const;
+    // Whether the last tone asked for could not sound.
+    bool silent() const;
 
     // Test seam: told of every tone asked for, before it sounds.
     void on_play(std::function<void(int freq, int duration_ms)> told);

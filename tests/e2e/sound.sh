@@ -1,0 +1,180 @@
+#!/usr/bin/env bash
+# The game's cues through a real sound server, a private PulseAudio: a cue arrives whole, no
+# stream of the game's is open between cues, and a server that hangs, dies or comes back never
+# holds the game.
+TONES=$3
+source "$(dirname "$0")/lib.sh" "$1" "$2"
+
+PA_PID=
+READER_PID=
+stop_sound_server() {
+  [[ -n "$PA_PID" ]] && kill -CONT "$PA_PID" 2>/dev/null && kill -KILL "$PA_PID" 2>/dev/null
+  [[ -n "$READER_PID" ]] && kill "$READER_PID" 2>/dev/null
+  wait "$PA_PID" "$READER_PID" 2>/dev/null || true
+  PA_PID=
+  READER_PID=
+}
+trap 'stop_sound_server; cleanup' EXIT
+
+# In its own runtime directory, where the game looks for it as for a desktop's server. Its one
+# sink is a pipe read at the pace of a sound card, so the recording holds what it mixed.
+start_sound_server() {
+  export XDG_RUNTIME_DIR=$WORK/run HOME=$WORK/home
+  unset PULSE_SERVER
+  mkdir -p "$XDG_RUNTIME_DIR/pulse" "$HOME"
+  chmod 700 "$XDG_RUNTIME_DIR"
+  rm -f "$WORK/mixed.fifo"
+  mkfifo "$WORK/mixed.fifo"
+  pulseaudio --daemonize=no -n --use-pid-file=no --exit-idle-time=-1 --log-target=stderr \
+    --load="module-native-protocol-unix socket=$XDG_RUNTIME_DIR/pulse/native auth-anonymous=1" \
+    --load="module-pipe-sink sink_name=mixed file=$WORK/mixed.fifo format=s16le rate=48000 channels=1 use_system_clock_for_timing=yes" \
+    >"$WORK/pulse.log" 2>&1 &
+  PA_PID=$!
+  cat "$WORK/mixed.fifo" >"$WORK/mixed.raw" &
+  READER_PID=$!
+  for _ in $(seq 100); do
+    pactl info >/dev/null 2>&1 && return 0
+    sleep 0.05
+  done
+  echo "the sound server did not start:" >&2
+  cat "$WORK/pulse.log" >&2
+  return 1
+}
+
+seconds_since() { awk -v a="$1" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.3f", b - a }'; }
+under() { awk -v t="$1" -v l="$2" 'BEGIN { exit !(t < l) }'; }
+
+no_stream_of_the_game() { [[ -z "$(pactl list short sink-inputs 2>/dev/null)" ]]; }
+a_stream_of_the_game() { [[ -n "$(pactl list short sink-inputs 2>/dev/null)" ]]; }
+
+game_over_now() {
+  keys space
+  sleep 0.15
+  keys Up Left
+}
+banner_shown() { [[ "$(banner_white)" -gt 800 ]]; }
+# Up and Left have to land within one tick; a try that misses is made again.
+game_over_shown_within() {
+  for _ in 1 2 3; do
+    game_over_now
+    within "$1" banner_shown && return 0
+  done
+  return 1
+}
+cue_started() {
+  for _ in 1 2 3; do
+    game_over_now
+    within 0.5 a_stream_of_the_game && return 0
+  done
+  return 1
+}
+
+# Sends SIGTERM, or closes the window, and waits at most $2 seconds for status 0.
+ends_within() {
+  local how=$1 limit=$2 asked
+  asked=$EPOCHREALTIME
+  if [[ $how == close ]]; then close_window; else kill -TERM "$GAME_PID"; fi
+  for _ in $(seq 300); do
+    if ! kill -0 "$GAME_PID" 2>/dev/null; then
+      local status=0
+      wait "$GAME_PID" || status=$?
+      GAME_PID=
+      local took
+      took=$(seconds_since "$asked")
+      echo "       ended with $status after $took s"
+      [[ $status == 0 ]] && under "$took" "$limit"
+      return
+    fi
+    sleep 0.01
+  done
+  echo "       still running after 3 s"
+  return 1
+}
+
+start_x
+export E2E_AUDIODRIVER=pulseaudio SDL_AUDIODRIVER=pulseaudio
+start_sound_server
+
+start_game
+quiet_between_cues() {
+  # An eat cue the snake came upon by itself may still be lingering.
+  within 2 no_stream_of_the_game
+}
+check "between cues no stream of the game's is open on the server" quiet_between_cues
+
+cue_arrives_whole() {
+  local before tones
+  before=$(stat -c %s "$WORK/mixed.raw")
+  game_over_now
+  within 1 a_stream_of_the_game || return 1
+  sleep 1
+  tail -c +$((before + 1)) "$WORK/mixed.raw" >"$WORK/cue.raw"
+  tones=$("$TONES" "$WORK/cue.raw")
+  echo "       heard (start ms, length ms, Hz): $(tr '\n' ';' <<<"$tones")"
+  # The game-over cue, back to back: 300 Hz for 200 ms, then 200 Hz for 200 ms.
+  awk 'prev && $3 > 180 && $3 < 220 && $2 > 185 && $2 < 215 { found = 1 }
+       { prev = ($3 > 280 && $3 < 320 && $2 > 185 && $2 < 215) }
+       END { exit !found }' <<<"$tones"
+}
+retry "the game-over cue reaches the server whole: 300 Hz, then 200 Hz, 200 ms each" 3 \
+  cue_arrives_whole
+check "once the cue is over the game's stream is closed again" quiet_between_cues
+check "the sound system prints nothing of its own" bash -c "[[ ! -s '$WORK/game.log' ]]"
+check "nothing is created in the runtime directory" \
+  bash -c "[[ -z \"\$(ls -A '$XDG_RUNTIME_DIR/pulse' | grep -v '^native\$' || true)\" ]]"
+stop_game
+
+hung_at_start() {
+  stop_game
+  kill -STOP "$PA_PID"
+  local started=$EPOCHREALTIME
+  start_game
+  local shown
+  shown=$(seconds_since "$started")
+  echo "       window shown after $shown s"
+  under "$shown" 1.5 || return 1
+  game_over_shown_within 1.5 || return 1
+  ends_within term 1
+}
+check "a hung server holds neither the window, the game over, nor SIGTERM" hung_at_start
+kill -CONT "$PA_PID"
+
+hung_during_a_cue() {
+  stop_game
+  start_game
+  within 2 no_stream_of_the_game || return 1
+  cue_started || return 1
+  kill -STOP "$PA_PID"
+  within 1.5 banner_shown || return 1
+  keys space
+  eventually has_drawn_a_snake || return 1
+  ends_within close 1
+}
+check "a server that hangs in a cue lets the game go on, and closing ends it" hung_during_a_cue
+kill -CONT "$PA_PID"
+
+killed_during_a_cue() {
+  stop_game
+  start_game
+  within 2 no_stream_of_the_game || return 1
+  cue_started || return 1
+  kill -KILL "$PA_PID"
+  wait "$PA_PID" 2>/dev/null || true
+  PA_PID=
+  within 1 banner_shown || return 1
+  [[ "$(grep -c '^coilrun: no sound' "$WORK/game.log")" == 1 ]] || return 1
+  [[ "$(wc -l <"$WORK/game.log")" == 1 ]]
+}
+check "a server killed in a cue: the game goes on at once and says so in one line" \
+  killed_during_a_cue
+
+comes_back() {
+  stop_sound_server
+  start_sound_server || return 1
+  sleep 3  # a lost device is tried again after that long
+  cue_started
+}
+retry "a server that comes back is used again" 2 comes_back
+stop_game
+
+finish
