@@ -22,6 +22,7 @@ pulse_pid=
 cleanup() {
   [[ -n "$game_pid" ]] && kill "$game_pid" 2>/dev/null || true
   [[ -n "$pulse_pid" ]] && kill "$pulse_pid" 2>/dev/null || true
+  [[ -n "$weston_pid" ]] && kill "$weston_pid" 2>/dev/null || true
   [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true
   wait 2>/dev/null || true
   rm -rf "$work"
@@ -64,14 +65,30 @@ stop_pulse() {
   pulse_pid=
 }
 
-# One run of the game: prints its figures under the heading $1.
+weston_pid=
+start_weston() {
+  weston --backend=x11-backend.so --shell=kiosk-shell.so --socket=coilrun-measure \
+    --width=600 --height=400 --idle-time=0 --no-config >"$work/weston.log" 2>&1 &
+  weston_pid=$!
+  for _ in $(seq 100); do [[ -S "$XDG_RUNTIME_DIR/coilrun-measure" ]] && break; sleep 0.05; done
+}
+
+# One run of the game: prints its figures under the heading $1. With "wayland" as $2 it runs
+# on the compositor, where the time to a visible window is not measured.
 measure() {
   local heading=$1 start visible
   start=$EPOCHREALTIME
-  "$game" 2>"$work/game.log" &
-  game_pid=$!
-  "$probe" 0 wait-visible Coilrun >/dev/null
-  visible=$EPOCHREALTIME
+  if [[ "${2:-}" == wayland ]]; then
+    env -u DISPLAY WAYLAND_DISPLAY=coilrun-measure "$game" 2>"$work/game.log" &
+    game_pid=$!
+    sleep 1
+    visible=$start
+  else
+    "$game" 2>"$work/game.log" &
+    game_pid=$!
+    "$probe" 0 wait-visible Coilrun >/dev/null
+    visible=$EPOCHREALTIME
+  fi
   sleep 1 # settle: the first second holds start-up work
   local cpu0 wake0 preempt0 t0 server_cpu0=0 server_wake0=0
   cpu0=$(cpu_ns "$game_pid")
@@ -105,7 +122,7 @@ measure() {
     'BEGIN {
       span = t1 - t0
       game = 100 * (c1 - c0) / 1e9 / span
-      printf "  start to visible window   : %.3f s   (target < 0.2 s)\n", visible - start
+      if (visible > start) printf "  start to visible window   : %.3f s   (target < 0.2 s)\n", visible - start
       printf "  game CPU while playing    : %.2f %% of one core over %.1f s\n", game, span
       printf "  peak RSS                  : %.1f MB   (target < 30 MB)\n", peak / 1024
       printf "  game wake-ups, %d threads  : %.1f per second   (target <= 12)\n", threads, (w1 - w0) / span
@@ -119,10 +136,15 @@ measure() {
     }'
 }
 
-measure "no sound server:"
+measure "X11, no sound server:"
 start_pulse
-measure "with a PulseAudio server (null sink):"
+measure "X11, with a PulseAudio server (null sink):"
 stop_pulse
+if command -v weston >/dev/null; then
+  start_weston
+  measure "Wayland (weston, its X11 backend inside Xvfb), no sound server:" wayland
+  kill "$weston_pid" && wait "$weston_pid" 2>/dev/null || true
+fi
 
 loop=$(SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=none "$build/bench/coilrun_bench" \
   --benchmark_filter=TickSpacing --benchmark_format=csv 2>/dev/null | tail -1 || true)

@@ -5,16 +5,16 @@
 set -euo pipefail
 
 build_packages=(
-  build-essential cmake pkg-config
-  libsdl2-dev libcairo2-dev libpango1.0-dev
+  build-essential cmake pkg-config git dpkg-dev file librsvg2-bin
+  libsdl2-dev libcairo2-dev libpango1.0-dev libx11-dev libwayland-dev
   fonts-liberation2 fonts-dejavu-core
 )
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool libx11-dev
+  xvfb xauth xdotool x11-utils weston
   pulseaudio pulseaudio-utils
   clang libclang-rt-14-dev clang-format llvm
-  desktop-file-utils appstream dpkg-dev file
+  desktop-file-utils appstream lintian mandoc
 )
 
 wanted=("${build_packages[@]}")

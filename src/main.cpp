@@ -1,12 +1,36 @@
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <string>
 
 #include "game/coilrun.hpp"
+#include "icon.hpp"
 #include "toolkit/window.hpp"
 
+namespace {
+
+// A stream that was closed for us would be taken by the next file opened, the display's
+// connection, say, and what we print would go into it. /dev/null holds the place instead.
+void keep_standard_streams_open() {
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
+            open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+        }
+    }
+}
+
+}  // namespace
+
 int main() {
+    keep_standard_streams_open();
     try {
         toolkit::Window window(COILRUN_APP_ID);
+        window.set_icon(icon_picture());
+        window.on_display_lost([](const std::string& reason) {
+            std::fprintf(stderr, "coilrun: lost the display: %s\n", reason.c_str());
+        });
         window.tone().on_silent([](const std::string& reason) {
             std::fprintf(stderr, "coilrun: no sound, playing silently: %s\n", reason.c_str());
         });

@@ -1,5 +1,7 @@
 #include "toolkit/paint.hpp"
 
+#include <pango/pangofc-fontmap.h>
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -224,8 +226,11 @@ void Painter::paint_within(const Canvas& canvas, cairo_t* cr, const Fit& fit,
     cairo_rectangle(cr, 0, 0, canvas.width(), canvas.height());
     cairo_clip(cr);
     cairo_set_line_width(cr, 1.0);
-    // Each update re-lays every text, so it is made only when the scale really changes.
+    // Each update re-lays every text, so it is made only when the scale really changes. The
+    // fonts of the old scale go with it: kept, a storm of resizes would leave fonts, and their
+    // rendered glyphs, at hundreds of scales never to be used again.
     if (context_scale_ != fit.scale) {
+        pango_fc_font_map_cache_clear(PANGO_FC_FONT_MAP(pango_cairo_font_map_get_default()));
         pango_cairo_update_context(cr, context_.get());
         context_scale_ = fit.scale;
     }

@@ -14,10 +14,17 @@ class Presenter {
   public:
     virtual ~Presenter() = default;
 
-    // The picture kept for the window at its size in pixels; `fresh` tells that it holds
-    // nothing yet (first use, a new size), so all of it has to be painted. Null when no frame
-    // can be had at this size.
-    virtual cairo_t* frame(int width, int height, bool& fresh) = 0;
+    // The picture kept for the window, for a window of this size in pixels. Its own size may
+    // differ where the way has its own idea of it; `fresh` tells that it holds nothing yet
+    // (first use, a new size), so all of it has to be painted. `cr` is null when no frame can
+    // be had.
+    struct Frame {
+        cairo_t* cr = nullptr;
+        int width = 0;
+        int height = 0;
+        bool fresh = false;
+    };
+    virtual Frame frame(int width, int height) = 0;
 
     // Puts the parts of the frame in `changed`, all within it, on screen.
     virtual void show(const cairo_region_t* changed) = 0;
@@ -26,15 +33,16 @@ class Presenter {
     virtual std::uint32_t pixel_shown(int x, int y) = 0;
 };
 
-// Picks the way for this window once, when it opens: straight to the X server where the
-// window is on X11 and its visual takes our pixels, else SDL's window surface. Throws
-// WindowError when the window's pixels cannot be reached at all.
+// Picks the way for this window once, when it opens: straight to the X server on X11, through
+// SDL's GLES renderer on Wayland, else SDL's window surface. Throws WindowError when the
+// window's pixels cannot be reached at all.
 std::unique_ptr<Presenter> open_presenter(SDL_Window* window);
 
 #ifdef COILRUN_HAVE_X11
-// Null when the window is not on X11 or its visual is not plain 24-bit RGB.
+// Null when the window is not on X11, or on a visual it has no conversion for.
 std::unique_ptr<Presenter> open_x11_presenter(SDL_Window* window);
 #endif
 std::unique_ptr<Presenter> open_sdl_surface_presenter(SDL_Window* window);
+std::unique_ptr<Presenter> open_sdl_renderer_presenter(SDL_Window* window);
 
 }  // namespace toolkit

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <vector>
 
+#include "toolkit/display_link.hpp"
 #include "toolkit/window.hpp"
 
 namespace toolkit {
@@ -126,8 +127,17 @@ void prepare_sdl(const std::string& application_id) {
     }
 }
 
+// Where SDL will start on Wayland: the user named it, or it is the only display there is.
+bool starts_on_wayland() {
+    const std::string chosen = env_or("SDL_VIDEODRIVER", "");
+    return chosen == "wayland" || (chosen.empty() && !env_set("DISPLAY"));
+}
+
 SdlLibrary::SdlLibrary(const std::string& application_id) {
     prepare_sdl(application_id);
+    if (starts_on_wayland() && !wayland_compositor_has_seat()) {
+        throw WindowError("the Wayland compositor has no seat, so no keyboard to play with");
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         const std::string reason = no_display_reason();
         SDL_Quit();

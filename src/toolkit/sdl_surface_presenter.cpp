@@ -19,20 +19,21 @@ class SdlSurfacePresenter final : public Presenter {
   public:
     explicit SdlSurfacePresenter(SDL_Window* window) : window_(window) {}
 
-    cairo_t* frame(int, int, bool& fresh) override {
-        fresh = false;
+    // SDL's surface has the size SDL gives it, whatever the window's size in pixels.
+    Frame frame(int, int) override {
         // SDL replaces the surface after a resize; the old pixels are gone with it.
         SDL_Surface* surface = SDL_GetWindowSurface(window_);
         if (surface == nullptr) {
-            return nullptr;
+            return {};
         }
+        bool fresh = false;
         if (!cr_ || !still_bound(surface)) {
             fresh = true;
             if (!bind(surface)) {
-                return nullptr;
+                return {};
             }
         }
-        return cr_.get();
+        return {cr_.get(), surface->w, surface->h, fresh};
     }
 
     void show(const cairo_region_t* changed) override {

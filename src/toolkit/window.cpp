@@ -3,10 +3,16 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "toolkit/cairo_handles.hpp"
 #include "toolkit/desktop_scale.hpp"
+#include "toolkit/display_link.hpp"
 #include "toolkit/keysym.hpp"
 #include "toolkit/paint.hpp"
 #include "toolkit/presenter.hpp"
@@ -24,6 +30,15 @@ constexpr int kEventsPerWake = 256;
 // The loop sleeps in whole milliseconds; a timer this close to its deadline runs now rather
 // than after one more sleep, so ticks keep time to within half a millisecond either way.
 constexpr auto kEarlyGrace = std::chrono::microseconds(500);
+
+// Frames are large and change size with the window. glibc would otherwise raise its mmap
+// threshold after freeing one and keep the next ones in its heap, holding on to the memory of
+// every size a storm of resizes went through.
+void keep_frames_out_of_the_heap() {
+#ifdef __GLIBC__
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
+}
 
 SdlWindowPtr open_hidden_window() {
     // The real size comes with the canvas, before the window is first shown.
@@ -51,6 +66,14 @@ struct Window::Impl {
           window(open_hidden_window()),
           presenter(open_presenter(window.get())) {
         SDL_StopTextInput();
+        keep_frames_out_of_the_heap();
+        watch_x11_connection([this](const std::string& reason) { tell_display_lost(reason); });
+    }
+
+    void tell_display_lost(const std::string& reason) const {
+        if (display_lost) {
+            display_lost(reason);
+        }
     }
 
     std::size_t earliest_timer() const;
@@ -73,6 +96,7 @@ struct Window::Impl {
     std::vector<Timer> timers;
     std::uint64_t timer_order = 0;
     std::function<void(const KeyEvent&)> key_handler;
+    std::function<void(const std::string&)> display_lost;
     TimerTrace timer_trace;
     bool quit = false;
     bool shown = false;
@@ -86,6 +110,7 @@ Window::~Window() = default;
 
 void Window::set_title(const std::string& title) {
     SDL_SetWindowTitle(impl_->window.get(), title.c_str());
+    set_x11_titles(impl_->window.get(), title);
 }
 
 std::string Window::title() const {
@@ -102,6 +127,22 @@ Canvas& Window::create_canvas(int width, int height, std::string_view background
     SDL_SetWindowPosition(impl_->window.get(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     SDL_SetWindowMinimumSize(impl_->window.get(), std::max(1, width / 4), std::max(1, height / 4));
     return *impl_->canvas;
+}
+
+void Window::set_icon(const Canvas& picture) {
+    // Task bars ask for about this size; SDL hands the desktop one size only.
+    constexpr int kSide = 64;
+    const CairoSurfacePtr pixels(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kSide, kSide));
+    Painter painter;
+    painter.paint(picture, pixels.get());
+    cairo_surface_flush(pixels.get());
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+        cairo_image_surface_get_data(pixels.get()), kSide, kSide, 32,
+        cairo_image_surface_get_stride(pixels.get()), SDL_PIXELFORMAT_ARGB8888);
+    if (icon != nullptr) {
+        SDL_SetWindowIcon(impl_->window.get(), icon);
+        SDL_FreeSurface(icon);
+    }
 }
 
 Canvas& Window::canvas() {
@@ -125,6 +166,10 @@ void Window::after(int ms, std::function<void()> callback) {
 
 void Window::on_key(std::function<void(const KeyEvent&)> handler) {
     impl_->key_handler = std::move(handler);
+}
+
+void Window::on_display_lost(std::function<void(const std::string& reason)> handler) {
+    impl_->display_lost = std::move(handler);
 }
 
 Tone& Window::tone() {
@@ -175,6 +220,11 @@ void Window::run() {
         if (!self.quit) {
             self.handle_events(self.wait_budget_ms());
         }
+    }
+    // SDL reports a compositor that went away as a request to quit.
+    if (const std::string lost = wayland_connection_error(self.window.get()); !lost.empty()) {
+        self.tell_display_lost(lost);
+        std::exit(1);
     }
     SDL_HideWindow(self.window.get());
 }
@@ -291,13 +341,12 @@ void Window::Impl::present(bool everything) {
     int width = 0;
     int height = 0;
     SDL_GetWindowSizeInPixels(window.get(), &width, &height);
-    bool fresh = false;
-    cairo_t* cr = presenter->frame(width, height, fresh);
-    if (cr == nullptr) {
+    const Presenter::Frame frame = presenter->frame(width, height);
+    if (frame.cr == nullptr) {
         return;
     }
-    const CairoRegionPtr damage =
-        painter.paint_changes(*canvas, cr, width, height, everything || fresh);
+    const CairoRegionPtr damage = painter.paint_changes(*canvas, frame.cr, frame.width,
+                                                        frame.height, everything || frame.fresh);
     presenter->show(damage.get());
     canvas->forget_changes();
 }

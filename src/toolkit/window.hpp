@@ -46,6 +46,8 @@ class Window {
 
     void set_title(const std::string& title);
     std::string title() const;
+    // The picture the desktop shows for the window, in its task bar say.
+    void set_icon(const Canvas& picture);
 
     // The window's size follows the canvas it is given, times the desktop's scale.
     Canvas& create_canvas(int width, int height, std::string_view background);
@@ -54,6 +56,9 @@ class Window {
 
     void after(int ms, std::function<void()> callback);
     void on_key(std::function<void(const KeyEvent&)> handler);
+    // Told why, when the connection to the display is lost; the program then ends with
+    // status 1, as nothing can be shown any more.
+    void on_display_lost(std::function<void(const std::string& reason)> handler);
     Tone& tone();
 
     // Shows the window and serves timers and events until the window is closed.

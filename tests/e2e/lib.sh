@@ -19,7 +19,7 @@ cleanup() {
 trap cleanup EXIT
 
 start_x() {
-  Xvfb -displayfd 3 -screen 0 2000x1500x24 -nolisten tcp -noreset 3>"$WORK/display" 2>"$WORK/xvfb.log" &
+  Xvfb -displayfd 3 -screen 0 "2000x1500x${E2E_DEPTH:-24}" -nolisten tcp -noreset 3>"$WORK/display" 2>"$WORK/xvfb.log" &
   XVFB_PID=$!
   for _ in $(seq 100); do
     [[ -s "$WORK/display" ]] && break

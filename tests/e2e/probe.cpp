@@ -45,11 +45,24 @@ struct Rgb {
     bool operator==(const Rgb&) const = default;
 };
 
+// An 8-bit channel from the bits of a pixel under `mask`.
+int channel(unsigned long pixel, unsigned long mask) {
+    if (mask == 0) {
+        return 0;
+    }
+    const int shift = __builtin_ctzl(mask);
+    const unsigned long top = mask >> shift;
+    return static_cast<int>((((pixel & mask) >> shift) * 255 + top / 2) / top);
+}
+
 struct Grab {
     Display* display = nullptr;
     XImage* image = nullptr;
     int width = 0;
     int height = 0;
+    Visual* visual = nullptr;
+    // Screens of fewer than 24 bits cannot hold the game's colours exactly.
+    bool exact = true;
 
     ~Grab() {
         if (image) {
@@ -70,9 +83,10 @@ struct Grab {
     }
 
     Rgb at(int x, int y) const {
+        // The game's windows are TrueColor or DirectColor, as SDL makes them.
         const unsigned long pixel = XGetPixel(image, x, y);
-        return {static_cast<int>((pixel >> 16) & 0xff), static_cast<int>((pixel >> 8) & 0xff),
-                static_cast<int>(pixel & 0xff)};
+        return {channel(pixel, visual->red_mask), channel(pixel, visual->green_mask),
+                channel(pixel, visual->blue_mask)};
     }
 };
 
@@ -88,23 +102,30 @@ bool grab(Grab& g, Window window) {
     }
     g.width = attributes.width;
     g.height = attributes.height;
+    g.visual = attributes.visual;
+    g.exact = attributes.depth >= 24;
     g.image = XGetImage(g.display, window, 0, 0, static_cast<unsigned>(g.width),
                         static_cast<unsigned>(g.height), AllPlanes, ZPixmap);
     return g.image != nullptr;
 }
 
-char classify(Rgb c) {
-    if (c == Rgb{0x4c, 0xaf, 0x50}) {
-        return 'S';
-    }
-    if (c == Rgb{0xff, 0x52, 0x52}) {
-        return 'F';
-    }
-    if (c == Rgb{0xff, 0xff, 0xff}) {
-        return 'W';
-    }
-    if (c == Rgb{0x1a, 0x1a, 0x1a}) {
-        return '.';
+// The game's colours; on a screen that cannot hold them exactly, the nearest within reach.
+char classify(Rgb c, bool exact = true) {
+    struct Known {
+        Rgb colour;
+        char letter;
+    };
+    constexpr Known kKnown[] = {{{0x4c, 0xaf, 0x50}, 'S'},
+                                {{0xff, 0x52, 0x52}, 'F'},
+                                {{0xff, 0xff, 0xff}, 'W'},
+                                {{0x1a, 0x1a, 0x1a}, '.'}};
+    const int reach = exact ? 0 : 60;
+    for (const Known& known : kKnown) {
+        if (std::abs(c.red - known.colour.red) <= reach &&
+            std::abs(c.green - known.colour.green) <= reach &&
+            std::abs(c.blue - known.colour.blue) <= reach) {
+            return known.letter;
+        }
     }
     return '?';
 }
@@ -113,7 +134,7 @@ int print_cells(const Grab& g) {
     for (int row = 0; row < 20; ++row) {
         std::string line;
         for (int column = 0; column < 30; ++column) {
-            line += classify(g.board_at(column * 20 + 10, row * 20 + 10));
+            line += classify(g.board_at(column * 20 + 10, row * 20 + 10), g.exact);
         }
         std::printf("%s\n", line.c_str());
     }

@@ -1,0 +1,113 @@
+#!/usr/bin/env bash
+# The game on Wayland: weston with its X11 backend inside Xvfb, whose output is an X window the
+# probe reads. Its kiosk shell gives the game's window the whole output, 600 x 400, so the
+# picture lies where it would in a window of that size, at 1x and at 2x.
+source "$(dirname "$0")/lib.sh" "$@"
+export SDL_AUDIODRIVER=none
+
+SOCKET=coilrun-e2e
+WESTON_PID=
+stop_weston() {
+  [[ -n "$WESTON_PID" ]] && kill "$WESTON_PID" 2>/dev/null && wait "$WESTON_PID" 2>/dev/null
+  WESTON_PID=
+}
+trap 'stop_weston; cleanup' EXIT
+
+# $1: the output's scale; $2: the backend ("x11" has a keyboard seat, "headless" has none).
+start_weston() {
+  stop_weston
+  export XDG_RUNTIME_DIR=$WORK/run
+  mkdir -p "$XDG_RUNTIME_DIR"
+  chmod 700 "$XDG_RUNTIME_DIR"
+  weston --backend="${2:-x11}-backend.so" --shell=kiosk-shell.so --socket="$SOCKET" \
+    --width=600 --height=400 --scale="$1" --idle-time=0 --no-config >"$WORK/weston.log" 2>&1 &
+  WESTON_PID=$!
+  for _ in $(seq 100); do
+    [[ -S "$XDG_RUNTIME_DIR/$SOCKET" ]] && break
+    sleep 0.05
+  done
+  if [[ "${2:-x11}" == x11 ]]; then
+    WID=$(timeout 10 xdotool search --sync --class 'Weston Compositor' | head -1)
+  fi
+}
+
+start_wayland_game() {
+  env -u DISPLAY WAYLAND_DISPLAY="$SOCKET" "$@" "$COILRUN" >"$WORK/game.log" 2>&1 &
+  GAME_PID=$!
+  eventually has_drawn_a_snake || return 1
+  # Focus for the keys, and the pointer off the labels.
+  local size
+  size=$(xdotool getwindowgeometry "$WID" | awk '/Geometry/ { print $2 }')
+  xdotool mousemove --window "$WID" $((${size%x*} - 2)) $((${size#*x} - 2)) click 1
+}
+
+coilrun_lines() { grep -c '^coilrun:' "$WORK/game.log" || true; }
+
+ends_on_sigterm() {
+  kill -TERM "$GAME_PID"
+  for _ in $(seq 50); do
+    if ! kill -0 "$GAME_PID" 2>/dev/null; then
+      local status=0
+      wait "$GAME_PID" || status=$?
+      GAME_PID=
+      return $status
+    fi
+    sleep 0.02
+  done
+  return 1
+}
+
+start_x
+for scale in 1 2; do
+  start_weston "$scale"
+  start_wayland_game
+  labels_match() {
+    restart_clear_of_labels &&
+      eventually text_shown 50 20 14 "Score: 0" 0 5 110 35 &&
+      text_shown 530 20 12 "(S)Sound: ON" 440 5 600 35 && segments_are_sharp
+  }
+  segments_are_sharp() { "$PROBE" "$WID" sharp >/dev/null; }
+  retry "on Wayland at ${scale}x the picture is the game's own painting, sharp" 3 labels_match
+  turns_down() {
+    keys space Down
+    sleep 0.45
+    local rows
+    rows=$(segment_rows)
+    [[ "$rows" != "5 " && "$rows" =~ (^|\ )(6|7|8|9)\  ]]
+  }
+  retry "on Wayland at ${scale}x Down turns the snake down" 3 turns_down
+  check "on Wayland at ${scale}x SIGTERM ends the game with status 0" ends_on_sigterm
+done
+
+known_by_its_application_id() {
+  start_wayland_game WAYLAND_DEBUG=client
+  kill -TERM "$GAME_PID"
+  wait "$GAME_PID" 2>/dev/null || true
+  GAME_PID=
+  grep -q 'set_app_id("org.coilrun.coilrun")' "$WORK/game.log"
+}
+check "the desktop knows the window by its application id" known_by_its_application_id
+
+compositor_goes_away() {
+  start_wayland_game
+  stop_weston
+  local status=0
+  for _ in $(seq 100); do kill -0 "$GAME_PID" 2>/dev/null || break; sleep 0.02; done
+  wait "$GAME_PID" || status=$?
+  GAME_PID=
+  grep '^coilrun:' "$WORK/game.log" | sed 's/^/       /'
+  [[ $status == 1 && "$(coilrun_lines)" == 1 ]] && grep -q '^coilrun: lost the display' "$WORK/game.log"
+}
+start_weston 1
+check "the compositor going away ends the game with 1 and one line" compositor_goes_away
+
+no_seat() {
+  start_weston 1 headless
+  local status=0
+  env -u DISPLAY WAYLAND_DISPLAY="$SOCKET" timeout 5 "$COILRUN" >"$WORK/game.log" 2>&1 || status=$?
+  sed 's/^/       /' "$WORK/game.log"
+  [[ $status == 1 && "$(coilrun_lines)" == 1 ]] && grep -q 'no seat' "$WORK/game.log"
+}
+check "a compositor without a keyboard seat gets one line and status 1, not a crash" no_seat
+
+finish
