@@ -73,6 +73,21 @@ start_weston() {
   for _ in $(seq 100); do [[ -S "$XDG_RUNTIME_DIR/coilrun-measure" ]] && break; sleep 0.05; done
 }
 
+# Counts of the game and the sound server at one moment, kept under the suffix $1.
+declare -A at
+sample() {
+  at[cpu$1]=$(cpu_ns "$game_pid")
+  at[wake$1]=$(switches "$game_pid" voluntary)
+  at[preempt$1]=$(switches "$game_pid" nonvoluntary)
+  at[server_cpu$1]=0
+  at[server_wake$1]=0
+  if [[ -n "$pulse_pid" ]]; then
+    at[server_cpu$1]=$(cpu_ns "$pulse_pid")
+    at[server_wake$1]=$(switches "$pulse_pid" voluntary)
+  fi
+  at[t$1]=$EPOCHREALTIME
+}
+
 # One run of the game: prints its figures under the heading $1. With "wayland" as $2 it runs
 # on the compositor, where the time to a visible window is not measured.
 measure() {
@@ -90,35 +105,21 @@ measure() {
     visible=$EPOCHREALTIME
   fi
   sleep 1 # settle: the first second holds start-up work
-  local cpu0 wake0 preempt0 t0 server_cpu0=0 server_wake0=0
-  cpu0=$(cpu_ns "$game_pid")
-  wake0=$(switches "$game_pid" voluntary)
-  preempt0=$(switches "$game_pid" nonvoluntary)
-  if [[ -n "$pulse_pid" ]]; then
-    server_cpu0=$(cpu_ns "$pulse_pid")
-    server_wake0=$(switches "$pulse_pid" voluntary)
-  fi
-  t0=$EPOCHREALTIME
+  sample 0
   sleep "$seconds"
-  local cpu1 wake1 preempt1 t1 server_cpu1=0 server_wake1=0 peak_kb threads
-  cpu1=$(cpu_ns "$game_pid")
-  wake1=$(switches "$game_pid" voluntary)
-  preempt1=$(switches "$game_pid" nonvoluntary)
-  if [[ -n "$pulse_pid" ]]; then
-    server_cpu1=$(cpu_ns "$pulse_pid")
-    server_wake1=$(switches "$pulse_pid" voluntary)
-  fi
-  t1=$EPOCHREALTIME
+  sample 1
+  local peak_kb threads
   peak_kb=$(awk '/^VmHWM/ { print $2 }' "/proc/$game_pid/status")
   threads=$(ls "/proc/$game_pid/task" | wc -l)
   kill "$game_pid"
   wait "$game_pid" 2>/dev/null || true
   game_pid=
   echo "$heading"
-  awk -v start="$start" -v visible="$visible" -v t0="$t0" -v t1="$t1" -v c0="$cpu0" -v c1="$cpu1" \
-    -v w0="$wake0" -v w1="$wake1" -v p0="$preempt0" -v p1="$preempt1" -v peak="$peak_kb" \
-    -v threads="$threads" -v sc0="$server_cpu0" -v sc1="$server_cpu1" -v sw0="$server_wake0" \
-    -v sw1="$server_wake1" -v server="$([[ -n "$pulse_pid" ]] && echo 1 || echo 0)" \
+  awk -v start="$start" -v visible="$visible" -v t0="${at[t0]}" -v t1="${at[t1]}" \
+    -v c0="${at[cpu0]}" -v c1="${at[cpu1]}" -v w0="${at[wake0]}" -v w1="${at[wake1]}" \
+    -v p0="${at[preempt0]}" -v p1="${at[preempt1]}" -v peak="$peak_kb" -v threads="$threads" \
+    -v sc0="${at[server_cpu0]}" -v sc1="${at[server_cpu1]}" -v sw0="${at[server_wake0]}" \
+    -v sw1="${at[server_wake1]}" -v server="$([[ -n "$pulse_pid" ]] && echo 1 || echo 0)" \
     'BEGIN {
       span = t1 - t0
       game = 100 * (c1 - c0) / 1e9 / span

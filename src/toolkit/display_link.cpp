@@ -90,6 +90,13 @@ int on_x11_connection_lost(Display* display) {
     std::exit(1);
 }
 
+// Xlib's own handler ends the program on any protocol error. The ones a game meets are late
+// requests on a window that is already gone (SDL wakes its loop with an event sent to the
+// window, also while it is being destroyed); none of them stops it from going on.
+int on_x11_protocol_error(Display*, XErrorEvent*) {
+    return 0;
+}
+
 ::Window x11_window_of(SDL_Window* window, Display*& display) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
@@ -102,9 +109,13 @@ int on_x11_connection_lost(Display* display) {
 
 }  // namespace
 
+void take_x11_errors() {
+    XSetIOErrorHandler(on_x11_connection_lost);
+    XSetErrorHandler(on_x11_protocol_error);
+}
+
 void watch_x11_connection(DisplayLost lost) {
     x11_lost() = std::move(lost);
-    XSetIOErrorHandler(on_x11_connection_lost);
 }
 
 void set_x11_titles(SDL_Window* window, const std::string& title) {
@@ -120,6 +131,7 @@ void set_x11_titles(SDL_Window* window, const std::string& title) {
 
 #else
 
+void take_x11_errors() {}
 void watch_x11_connection(DisplayLost) {}
 void set_x11_titles(SDL_Window*, const std::string&) {}
 

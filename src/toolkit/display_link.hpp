@@ -20,6 +20,11 @@ bool wayland_compositor_has_seat();
 // compositor; empty otherwise.
 std::string wayland_connection_error(SDL_Window* window);
 
+// Before SDL starts: Xlib's handlers of errors become ours. SDL keeps the ones it finds and puts
+// them back as it closes its connections, which is when late errors arrive, so ours must be
+// in place first. A protocol error, for which Xlib would end the program, is let pass.
+void take_x11_errors();
+
 // Xlib ends the program when its connection goes; `lost` is told why just before.
 void watch_x11_connection(DisplayLost lost);
 

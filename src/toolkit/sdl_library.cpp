@@ -138,6 +138,7 @@ SdlLibrary::SdlLibrary(const std::string& application_id) {
     if (starts_on_wayland() && !wayland_compositor_has_seat()) {
         throw WindowError("the Wayland compositor has no seat, so no keyboard to play with");
     }
+    take_x11_errors();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         const std::string reason = no_display_reason();
         SDL_Quit();

@@ -11,7 +11,7 @@ SLOWEST_CLOSE=0
 build_overhead() {
   local started=$EPOCHREALTIME
   DISPLAY= WAYLAND_DISPLAY= SDL_VIDEODRIVER= "$COILRUN" 2>/dev/null || true
-  awk -v a="$started" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.3f", b - a }'
+  seconds_since "$started"
 }
 OVERHEAD=$(build_overhead)
 PLAIN_LIMIT=$(awk -v o="$OVERHEAD" 'BEGIN { print 0.5 + o }')
@@ -23,21 +23,9 @@ close_and_time() {
   local limit=$1 asked
   asked=$EPOCHREALTIME
   close_window
-  for _ in $(seq 200); do
-    if ! kill -0 "$GAME_PID" 2>/dev/null; then
-      local status=0
-      wait "$GAME_PID" || status=$?
-      GAME_PID=
-      local took
-      took=$(awk -v a="$asked" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.3f", b - a }')
-      echo "       ended with $status after $took s"
-      SLOWEST_CLOSE=$(awk -v t="$took" -v s="$SLOWEST_CLOSE" 'BEGIN { print (t > s ? t : s) }')
-      [[ $status == 0 ]] && awk -v t="$took" -v l="$limit" 'BEGIN { exit !(t < l) }'
-      return
-    fi
-    sleep 0.01
-  done
-  return 1
+  await_end 2 "$asked" || return 1
+  SLOWEST_CLOSE=$(awk -v t="$ENDED_AFTER" -v s="$SLOWEST_CLOSE" 'BEGIN { print (t > s ? t : s) }')
+  [[ $ENDED_STATUS == 0 ]] && under "$ENDED_AFTER" "$limit"
 }
 
 for delay in 0 0.02 0.07 0.13 0.31; do

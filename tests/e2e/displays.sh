@@ -5,19 +5,13 @@ source "$(dirname "$0")/lib.sh" "$@"
 export SDL_AUDIODRIVER=none E2E_AUDIODRIVER=none
 
 rss_kb() { awk '/^VmRSS/ { print $2 }' "/proc/$GAME_PID/status"; }
-# The game ends within $1 seconds of the close request, with status 0.
+# The game ends at once on a close request, with status 0.
 closes_cleanly() {
+  local asked=$EPOCHREALTIME
   close_window
-  for _ in $(seq 100); do
-    if ! kill -0 "$GAME_PID" 2>/dev/null; then
-      local status=0
-      wait "$GAME_PID" || status=$?
-      GAME_PID=
-      return $status
-    fi
-    sleep 0.02
-  done
-  return 1
+  await_end 2 "$asked" || return 1
+  [[ $ENDED_STATUS == 0 ]] || sed 's/^/       game: /' "$WORK/game.log"
+  [[ $ENDED_STATUS == 0 ]]
 }
 picture_shows() {
   [[ "$(segment_rows)" == "5 " ]] && [[ "$(white_in 0 5 110 35)" -gt 50 ]]
@@ -85,6 +79,11 @@ memory_back_after_resizes() {
   local after
   after=$(rss_kb)
   echo "       RSS $fresh kB at the start, $after kB after 300 resizes"
+  if sanitized; then
+    echo "       (not compared: the sanitizer's quarantine holds freed memory by design)"
+    kill -0 "$GAME_PID"
+    return
+  fi
   kill -0 "$GAME_PID" && ((after < fresh + 5 * 1024))
 }
 check "after a storm of 300 resizes, memory at 600 x 400 is back within 5 MB" \
@@ -93,15 +92,13 @@ stop_game
 
 display_goes_away() {
   start_game
+  local asked=$EPOCHREALTIME
   kill "$XVFB_PID"
   wait "$XVFB_PID" 2>/dev/null
   XVFB_PID=
-  local status=0
-  for _ in $(seq 100); do kill -0 "$GAME_PID" 2>/dev/null || break; sleep 0.02; done
-  wait "$GAME_PID" || status=$?
-  GAME_PID=
-  cat "$WORK/game.log" | sed 's/^/       /'
-  [[ $status == 1 ]] && [[ "$(wc -l <"$WORK/game.log")" == 1 ]] &&
+  await_end 2 "$asked" || return 1
+  sed 's/^/       /' "$WORK/game.log"
+  [[ $ENDED_STATUS == 1 ]] && [[ "$(wc -l <"$WORK/game.log")" == 1 ]] &&
     grep -q '^coilrun: lost the display' "$WORK/game.log"
 }
 check "the X server going away ends the game with 1 and one line" display_goes_away

@@ -117,6 +117,41 @@ retry() {
   fail "$name" "no success in $tries tries"
 }
 
+# A build with AddressSanitizer, whose allocator keeps freed memory a while on purpose.
+sanitized() { grep -qa __asan_init "$COILRUN"; }
+
+seconds_since() { awk -v a="$1" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.3f", b - a }'; }
+under() { awk -v t="$1" -v l="$2" 'BEGIN { exit !(t < l) }'; }
+
+# Waits up to $1 seconds for the game to end, timed from $2 (an $EPOCHREALTIME); sets
+# ENDED_STATUS and ENDED_AFTER, and fails while it still runs.
+await_end() {
+  local tries
+  tries=$(awk -v s="$1" 'BEGIN { print int(s / 0.01) + 1 }')
+  for _ in $(seq "$tries"); do
+    if ! kill -0 "$GAME_PID" 2>/dev/null; then
+      ENDED_STATUS=0
+      wait "$GAME_PID" || ENDED_STATUS=$?
+      GAME_PID=
+      ENDED_AFTER=$(seconds_since "$2")
+      echo "       ended with $ENDED_STATUS after $ENDED_AFTER s"
+      return 0
+    fi
+    sleep 0.01
+  done
+  echo "       still running after $1 s"
+  return 1
+}
+
+# Space, then Down: within half a second the snake has left row 5 downwards.
+turns_down() {
+  keys space Down
+  sleep 0.45
+  local rows
+  rows=$(segment_rows)
+  [[ "$rows" != "5 " && "$rows" =~ (^|\ )(6|7|8|9)\  ]]
+}
+
 finish() {
   echo "$PASSES passed, $FAILURES failed"
   [[ $FAILURES -eq 0 ]]

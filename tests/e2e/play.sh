@@ -29,13 +29,6 @@ restart_shows_fresh_labels() {
 }
 retry "the labels read \"Score: 0\" and \"(S)Sound: ON\"" 5 restart_shows_fresh_labels
 
-turns_down() {
-  keys space Down
-  sleep 0.45
-  local rows
-  rows=$(segment_rows)
-  [[ "$rows" != "5 " && "$rows" =~ (^|\ )(6|7|8|9)\  ]]
-}
 retry "Down turns the snake down" 3 turns_down
 
 refuses_reversal() {
@@ -92,17 +85,9 @@ check "a flood of 400 random key presses leaves the game running and drawing" \
   survives_a_flood_of_keys
 
 closes_at_once() {
+  local asked=$EPOCHREALTIME
   close_window
-  for _ in $(seq 20); do
-    if ! kill -0 "$GAME_PID" 2>/dev/null; then
-      wait "$GAME_PID"
-      local status=$?
-      GAME_PID=
-      return $status
-    fi
-    sleep 0.05
-  done
-  return 1
+  await_end 1 "$asked" && [[ $ENDED_STATUS == 0 ]]
 }
 check "closing the window ends the game at once with status 0" closes_at_once
 

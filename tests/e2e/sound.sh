@@ -41,8 +41,6 @@ start_sound_server() {
   return 1
 }
 
-seconds_since() { awk -v a="$1" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.3f", b - a }'; }
-under() { awk -v t="$1" -v l="$2" 'BEGIN { exit !(t < l) }'; }
 
 no_stream_of_the_game() { [[ -z "$(pactl list short sink-inputs 2>/dev/null)" ]]; }
 a_stream_of_the_game() { [[ -n "$(pactl list short sink-inputs 2>/dev/null)" ]]; }
@@ -74,21 +72,7 @@ ends_within() {
   local how=$1 limit=$2 asked
   asked=$EPOCHREALTIME
   if [[ $how == close ]]; then close_window; else kill -TERM "$GAME_PID"; fi
-  for _ in $(seq 300); do
-    if ! kill -0 "$GAME_PID" 2>/dev/null; then
-      local status=0
-      wait "$GAME_PID" || status=$?
-      GAME_PID=
-      local took
-      took=$(seconds_since "$asked")
-      echo "       ended with $status after $took s"
-      [[ $status == 0 ]] && under "$took" "$limit"
-      return
-    fi
-    sleep 0.01
-  done
-  echo "       still running after 3 s"
-  return 1
+  await_end 3 "$asked" && [[ $ENDED_STATUS == 0 ]] && under "$ENDED_AFTER" "$limit"
 }
 
 start_x

@@ -4,6 +4,12 @@
 # picture lies where it would in a window of that size, at 1x and at 2x.
 source "$(dirname "$0")/lib.sh" "$@"
 export SDL_AUDIODRIVER=none
+if sanitized; then
+  # SDL on Wayland loads Mesa's GL drivers and unloads them at exit, leaving blocks the leak
+  # checker can only attribute to "unknown module"; the game's own code is leak-checked by
+  # every other test.
+  export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
+fi
 
 SOCKET=coilrun-e2e
 WESTON_PID=
@@ -44,17 +50,9 @@ start_wayland_game() {
 coilrun_lines() { grep -c '^coilrun:' "$WORK/game.log" || true; }
 
 ends_on_sigterm() {
+  local asked=$EPOCHREALTIME
   kill -TERM "$GAME_PID"
-  for _ in $(seq 50); do
-    if ! kill -0 "$GAME_PID" 2>/dev/null; then
-      local status=0
-      wait "$GAME_PID" || status=$?
-      GAME_PID=
-      return $status
-    fi
-    sleep 0.02
-  done
-  return 1
+  await_end 1 "$asked" && [[ $ENDED_STATUS == 0 ]]
 }
 
 start_x
@@ -68,13 +66,6 @@ for scale in 1 2; do
   }
   segments_are_sharp() { "$PROBE" "$WID" sharp >/dev/null; }
   retry "on Wayland at ${scale}x the picture is the game's own painting, sharp" 3 labels_match
-  turns_down() {
-    keys space Down
-    sleep 0.45
-    local rows
-    rows=$(segment_rows)
-    [[ "$rows" != "5 " && "$rows" =~ (^|\ )(6|7|8|9)\  ]]
-  }
   retry "on Wayland at ${scale}x Down turns the snake down" 3 turns_down
   check "on Wayland at ${scale}x SIGTERM ends the game with status 0" ends_on_sigterm
 done
@@ -90,13 +81,11 @@ check "the desktop knows the window by its application id" known_by_its_applicat
 
 compositor_goes_away() {
   start_wayland_game
+  local asked=$EPOCHREALTIME
   stop_weston
-  local status=0
-  for _ in $(seq 100); do kill -0 "$GAME_PID" 2>/dev/null || break; sleep 0.02; done
-  wait "$GAME_PID" || status=$?
-  GAME_PID=
+  await_end 2 "$asked" || return 1
   grep '^coilrun:' "$WORK/game.log" | sed 's/^/       /'
-  [[ $status == 1 && "$(coilrun_lines)" == 1 ]] && grep -q '^coilrun: lost the display' "$WORK/game.log"
+  [[ $ENDED_STATUS == 1 && "$(coilrun_lines)" == 1 ]] && grep -q '^coilrun: lost the display' "$WORK/game.log"
 }
 start_weston 1
 check "the compositor going away ends the game with 1 and one line" compositor_goes_away
