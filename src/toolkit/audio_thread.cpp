@@ -188,11 +188,15 @@ void AudioThread::end_audio() {
     }
 }
 
+std::string AudioThread::lose_device() {
+    close_device();
+    next_attempt_ = Clock::now() + kRetryAfter;
+    return "the sound device went away";
+}
+
 std::string AudioThread::ensure_device() {
     if (device_ != 0 && device_lost()) {
-        close_device();
-        next_attempt_ = Clock::now() + kRetryAfter;
-        return "the sound device went away";
+        return lose_device();
     }
     if (device_ != 0) {
         return {};
@@ -252,9 +256,7 @@ std::string AudioThread::wait_until_heard() {
         }
         if (device_lost()) {
             SDL_ClearQueuedAudio(device_);
-            close_device();
-            next_attempt_ = Clock::now() + kRetryAfter;
-            return "the sound device went away";
+            return lose_device();
         }
         const int queued_ms = static_cast<int>(queued / kBytesPerSample * 1000 / kSampleRate);
         SDL_Delay(static_cast<Uint32>(std::clamp(queued_ms, 1, kWaitSliceMs)));

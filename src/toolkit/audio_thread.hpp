@@ -63,6 +63,8 @@ class AudioThread {
     bool open_device();
     void close_device();
     bool device_lost() const;
+    // Closes a device that went away, to be tried again later; says so.
+    std::string lose_device();
     std::string wait_until_heard();
     bool cancelled();
 

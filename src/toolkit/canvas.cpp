@@ -95,11 +95,7 @@ ItemId Canvas::create_oval(double x1, double y1, double x2, double y2, std::stri
 }
 
 const Item* Canvas::find(ItemId id) const {
-    // Ids grow with creation order and items keep that order, so the list is sorted by id.
-    const auto it =
-        std::lower_bound(items_.begin(), items_.end(), id,
-                         [](const Item& item, ItemId wanted) { return item.id < wanted; });
-    return (it != items_.end() && it->id == id) ? &*it : nullptr;
+    return find_by_id(items_, id);
 }
 
 void Canvas::set_text(ItemId id, std::string text) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,6 +60,16 @@ struct CanvasChanges {
     std::vector<ItemId> removed;
     std::vector<ItemId> retexted;
 };
+
+// The element with this id in a list kept in id order (items, or what is kept for them), or
+// null. Ids grow with creation order, so lists in creation order are in id order.
+template <typename List>
+auto* find_by_id(List& list, ItemId id) {
+    const auto it =
+        std::lower_bound(list.begin(), list.end(), id,
+                         [](const auto& element, ItemId wanted) { return element.id < wanted; });
+    return (it != list.end() && it->id == id) ? &*it : nullptr;
+}
 
 // A retained drawing surface: it remembers its items in creation order and only records
 // that it needs painting; a painter turns it into pixels.

@@ -142,10 +142,7 @@ CairoRegionPtr Painter::paint_changes(const Canvas& canvas, cairo_t* cr, int out
 }
 
 Painter::Painted* Painter::painted(ItemId id) {
-    const auto it =
-        std::lower_bound(painted_.begin(), painted_.end(), id,
-                         [](const Painted& painted, ItemId wanted) { return painted.id < wanted; });
-    return (it != painted_.end() && it->id == id) ? &*it : nullptr;
+    return find_by_id(painted_, id);
 }
 
 void Painter::remember_all(const Canvas& canvas) {
@@ -174,12 +171,13 @@ bool Painter::remember_changes(const Canvas& canvas, const Fit& fit, cairo_regio
         [&changes](const Item& item) { return item.id < changes.created_from; });
     const auto pieces = changes.removed.size() + 2 * changes.retexted.size() +
                         static_cast<std::size_t>(items.end() - first_new);
-    const bool in_pieces = pieces <= kMostPieces;
+    // So many changes are painted whole, and remember_all measures everything then.
+    if (pieces > kMostPieces) {
+        return false;
+    }
     const auto add = [&](const Box& box) {
-        if (in_pieces) {
-            const cairo_rectangle_int_t area = on_output(box, fit);
-            cairo_region_union_rectangle(damage, &area);
-        }
+        const cairo_rectangle_int_t area = on_output(box, fit);
+        cairo_region_union_rectangle(damage, &area);
     };
     // Ids unknown here belong to items made and removed, or changed, since the last paint.
     for (const ItemId id : changes.removed) {
@@ -204,7 +202,7 @@ bool Painter::remember_changes(const Canvas& canvas, const Fit& fit, cairo_regio
         now.box = box_of(*item, now);
         add(now.box);
     }
-    return in_pieces && painted_.size() == items.size();
+    return painted_.size() == items.size();
 }
 
 void Painter::paint_within(const Canvas& canvas, cairo_t* cr, const Fit& fit,

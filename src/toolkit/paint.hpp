@@ -60,6 +60,8 @@ class Painter {
     };
 
     void remember_all(const Canvas& canvas);
+    // Applies the canvas's record and adds what it touched to `damage`; false when the record
+    // is too long to paint piece by piece or does not match, and remember_all is needed.
     bool remember_changes(const Canvas& canvas, const Fit& fit, cairo_region_t* damage);
     Painted* painted(ItemId id);
     void paint_within(const Canvas& canvas, cairo_t* cr, const Fit& fit,

@@ -15,9 +15,13 @@ namespace toolkit {
 
 namespace {
 
-bool env_set(const char* name) {
+std::string env_or(const char* name, const std::string& otherwise) {
     const char* value = std::getenv(name);
-    return value != nullptr && *value != '\0';
+    return (value != nullptr && *value != '\0') ? value : otherwise;
+}
+
+bool env_set(const char* name) {
+    return !env_or(name, "").empty();
 }
 
 // Only the drivers the environment points at, X11 first: trying the others would print their
@@ -35,18 +39,13 @@ std::string desktop_video_drivers() {
 
 std::string no_display_reason() {
     std::string reason = SDL_GetError();
-    if (const char* display = std::getenv("DISPLAY"); display && *display) {
-        reason += std::string(" (DISPLAY is ") + display + ")";
+    if (const std::string display = env_or("DISPLAY", ""); !display.empty()) {
+        reason += " (DISPLAY is " + display + ")";
     }
     return reason;
 }
 
 std::atomic<bool> audio_left_running{false};
-
-std::string env_or(const char* name, const std::string& otherwise) {
-    const char* value = std::getenv(name);
-    return (value != nullptr && *value != '\0') ? value : otherwise;
-}
 
 bool names_a_server(const std::filesystem::path& client_conf) {
     std::ifstream in(client_conf);

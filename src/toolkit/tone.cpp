@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 #include "toolkit/audio_thread.hpp"
 
@@ -33,11 +34,11 @@ struct Tone::Impl {
 
     std::shared_ptr<AudioThread> audio;
     bool silent = false;
-    bool told = false;
+    // Why tones first went silent, once they have.
+    std::optional<std::string> silent_reason;
     std::function<bool()> interrupted;
     std::function<void(const std::string&)> told_silent;
     std::function<void(int, int)> told_play;
-    std::string first_reason;
 };
 
 Tone::Tone() : impl_(std::make_unique<Impl>()) {}
@@ -56,8 +57,8 @@ void Tone::set_interrupt(std::function<bool()> interrupted) {
 
 void Tone::on_silent(std::function<void(const std::string& reason)> told) {
     impl_->told_silent = std::move(told);
-    if (impl_->told && impl_->told_silent) {
-        impl_->told_silent(impl_->first_reason);
+    if (impl_->silent_reason && impl_->told_silent) {
+        impl_->told_silent(*impl_->silent_reason);
     }
 }
 
@@ -85,11 +86,10 @@ void Tone::Impl::play(int freq, int duration_ms) {
 }
 
 void Tone::Impl::tell_silent_once(const std::string& reason) {
-    if (told) {
+    if (silent_reason) {
         return;
     }
-    told = true;
-    first_reason = reason;
+    silent_reason = reason;
     if (told_silent) {
         told_silent(reason);
     }

@@ -70,6 +70,12 @@ struct Window::Impl {
         watch_x11_connection([this](const std::string& reason) { tell_display_lost(reason); });
     }
 
+    void deliver_key(const KeyEvent& event) const {
+        if (key_handler) {
+            key_handler(event);
+        }
+    }
+
     void tell_display_lost(const std::string& reason) const {
         if (display_lost) {
             display_lost(reason);
@@ -196,9 +202,7 @@ bool Window::fire_next_timer() {
 }
 
 void Window::deliver_key(const KeyEvent& event) {
-    if (impl_->key_handler) {
-        impl_->key_handler(event);
-    }
+    impl_->deliver_key(event);
 }
 
 std::uint32_t Window::pixel_shown(int x, int y) const {
@@ -302,9 +306,7 @@ void Window::Impl::handle_event(const SDL_Event& event) {
             quit = true;
             break;
         case SDL_KEYDOWN:
-            if (key_handler) {
-                key_handler({keysym_name(event.key.keysym.sym, event.key.keysym.mod)});
-            }
+            deliver_key({keysym_name(event.key.keysym.sym, event.key.keysym.mod)});
             break;
         case SDL_WINDOWEVENT:
             handle_window_event(event.window);

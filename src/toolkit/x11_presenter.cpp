@@ -12,7 +12,7 @@
 #include <cstring>
 #include <vector>
 
-#include "toolkit/cairo_handles.hpp"
+#include "toolkit/frame_buffer.hpp"
 #include "toolkit/presenter.hpp"
 
 namespace toolkit {
@@ -87,29 +87,26 @@ class X11Presenter final : public Presenter {
     X11Presenter& operator=(const X11Presenter&) = delete;
 
     Frame frame(int width, int height) override {
-        if (pixels_ && cairo_image_surface_get_width(pixels_.get()) == width &&
-            cairo_image_surface_get_height(pixels_.get()) == height) {
-            return {cr_.get(), width, height, false};
+        if (buffer_.has_size(width, height)) {
+            return {buffer_.cr(), width, height, false};
         }
         drop_frame();
-        CairoSurfacePtr pixels(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height));
-        if (cairo_surface_status(pixels.get()) != CAIRO_STATUS_SUCCESS) {
+        if (!buffer_.remake(width, height)) {
             return {};
         }
-        image_ = conversion_ ? converted_image(width, height) : shared_image(pixels.get());
+        image_ = conversion_ ? converted_image(width, height) : shared_image();
         if (image_ == nullptr) {
+            buffer_.drop();
             return {};
         }
-        cr_.reset(cairo_create(pixels.get()));
-        pixels_ = std::move(pixels);
-        return {cr_.get(), width, height, true};
+        return {buffer_.cr(), width, height, true};
     }
 
     void show(const cairo_region_t* changed) override {
         if (image_ == nullptr) {
             return;
         }
-        cairo_surface_flush(pixels_.get());
+        cairo_surface_flush(buffer_.surface());
         for (int i = 0; i < cairo_region_num_rectangles(changed); ++i) {
             cairo_rectangle_int_t area;
             cairo_region_get_rectangle(changed, i, &area);
@@ -124,30 +121,17 @@ class X11Presenter final : public Presenter {
         XFlush(display_);
     }
 
-    std::uint32_t pixel_shown(int x, int y) override {
-        if (!pixels_) {
-            return 0;
-        }
-        return frame_word(x, y) & 0xffffff;
-    }
+    std::uint32_t pixel_shown(int x, int y) override { return buffer_.rgb_at(x, y); }
 
   private:
-    std::uint32_t frame_word(int x, int y) const {
-        std::uint32_t word = 0;
-        std::memcpy(&word,
-                    cairo_image_surface_get_data(pixels_.get()) +
-                        y * cairo_image_surface_get_stride(pixels_.get()) + x * 4,
-                    sizeof word);
-        return word;
-    }
-
     // The server reads cairo's own pixels.
-    XImage* shared_image(cairo_surface_t* pixels) const {
-        return XCreateImage(display_, visual_, static_cast<unsigned>(depth_), ZPixmap, 0,
-                            reinterpret_cast<char*>(cairo_image_surface_get_data(pixels)),
-                            static_cast<unsigned>(cairo_image_surface_get_width(pixels)),
-                            static_cast<unsigned>(cairo_image_surface_get_height(pixels)), 32,
-                            cairo_image_surface_get_stride(pixels));
+    XImage* shared_image() const {
+        return XCreateImage(
+            display_, visual_, static_cast<unsigned>(depth_), ZPixmap, 0,
+            reinterpret_cast<char*>(buffer_.data()),
+            static_cast<unsigned>(cairo_image_surface_get_width(buffer_.surface())),
+            static_cast<unsigned>(cairo_image_surface_get_height(buffer_.surface())), 32,
+            buffer_.stride());
     }
 
     // Pixels of the window's own format, filled from the frame before they go out.
@@ -169,7 +153,7 @@ class X11Presenter final : public Presenter {
         for (int y = area.y; y < area.y + area.height; ++y) {
             char* row = image_->data + static_cast<std::ptrdiff_t>(y) * image_->bytes_per_line;
             for (int x = area.x; x < area.x + area.width; ++x) {
-                const unsigned long pixel = conversion_->pixel(frame_word(x, y));
+                const unsigned long pixel = conversion_->pixel(buffer_.word(x, y));
                 switch (image_->bits_per_pixel) {
                     case 32: {
                         const auto value = static_cast<std::uint32_t>(pixel);
@@ -199,8 +183,7 @@ class X11Presenter final : public Presenter {
             XDestroyImage(image_);
             image_ = nullptr;
         }
-        cr_.reset();
-        pixels_.reset();
+        buffer_.drop();
     }
 
     Display* display_;
@@ -210,8 +193,7 @@ class X11Presenter final : public Presenter {
     GC gc_;
     std::unique_ptr<PixelConversion> conversion_;
     std::vector<char> converted_;
-    CairoSurfacePtr pixels_;
-    CairoPtr cr_;
+    FrameBuffer buffer_;
     XImage* image_ = nullptr;
 };
 
