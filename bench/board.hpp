@@ -25,7 +25,6 @@ inline std::vector<Cell> body_of(int length) {
 }
 
 inline void headless() {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "none", 0);
 }
 

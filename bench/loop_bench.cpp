@@ -1,6 +1,5 @@
 // The real event loop for 200 ticks: how far apart the ticks start, against the 100 ms
 // promised plus each tick's own work.
-#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -27,7 +26,7 @@ void BM_TickSpacingOnTheRealLoop(benchmark::State& state) {
     headless();
     constexpr int kTicks = 200;
     for (auto _ : state) {
-        toolkit::Window window;
+        toolkit::Window window{toolkit::Desktop::in_memory};
         Coilrun game(window, 3u);
         game.sound_on = false;
         std::vector<Clock::time_point> starts;
@@ -36,9 +35,7 @@ void BM_TickSpacingOnTheRealLoop(benchmark::State& state) {
             starts.push_back(started);
             work_ms.push_back(std::chrono::duration<double, std::milli>(ended - started).count());
             if (starts.size() == kTicks + 1) {
-                SDL_Event quit{};
-                quit.type = SDL_QUIT;
-                SDL_PushEvent(&quit);
+                window.queue_close();
             }
         });
         window.run();

@@ -57,7 +57,7 @@ struct Bench {
     }
 
     std::vector<Cell> body;
-    toolkit::Window window;
+    toolkit::Window window{toolkit::Desktop::in_memory};
     Coilrun game{window, 1u};
     toolkit::Painter painter;
     toolkit::CairoSurfacePtr picture{cairo_image_surface_create(CAIRO_FORMAT_RGB24, 600, 400)};

@@ -21,7 +21,6 @@ constexpr int kKeyCount = sizeof kKeys / sizeof kKeys[0];
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "none", 1);
     return 0;
 }
@@ -34,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const std::uint32_t seed =
         data[0] | (data[1] << 8) | (data[2] << 16) | (static_cast<std::uint32_t>(data[3]) << 24);
-    toolkit::Window window;
+    toolkit::Window window{toolkit::Desktop::in_memory};
     Coilrun game(window, seed);
     // Tones would play in real time on a device; the fuzzer wants none, so sound starts off.
     game.handle_keypress({"s"});

@@ -26,16 +26,17 @@ void keep_standard_streams_open() {
 int main() {
     keep_standard_streams_open();
     try {
-        toolkit::Window window(COILRUN_APP_ID);
+        toolkit::Window window(toolkit::Desktop::user, COILRUN_APP_ID);
         window.set_icon(icon_picture());
-        window.on_display_lost([](const std::string& reason) {
-            std::fprintf(stderr, "coilrun: lost the display: %s\n", reason.c_str());
-        });
         window.tone().on_silent([](const std::string& reason) {
             std::fprintf(stderr, "coilrun: no sound, playing silently: %s\n", reason.c_str());
         });
         Coilrun game(window);
-        window.run();
+        const toolkit::Ending ending = window.run();
+        if (ending.how == toolkit::Ending::How::display_lost) {
+            std::fprintf(stderr, "coilrun: lost the display: %s\n", ending.reason.c_str());
+            return 1;
+        }
     } catch (const toolkit::WindowError& error) {
         std::fprintf(stderr, "coilrun: cannot open a window: %s\n", error.what());
         return 1;

@@ -68,7 +68,7 @@ class Picture {
 // A game on a real, invisible window, with ticks fired by hand.
 class GameTest : public ::testing::Test {
   protected:
-    toolkit::Window window;
+    toolkit::Window window{toolkit::Desktop::in_memory};
     Coilrun game{window, 1234u};
 
     void place(std::vector<Cell> body, Direction heading) {

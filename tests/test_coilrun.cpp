@@ -13,7 +13,7 @@ class FirstTickTest : public ::testing::TestWithParam<FirstTickCase> {};
 
 TEST_P(FirstTickTest, ConstructionTakesTheFirstStepAndArmsOneTick) {
     const FirstTickCase& c = GetParam();
-    toolkit::Window window;
+    toolkit::Window window{toolkit::Desktop::in_memory};
     std::vector<int> tones;
     window.tone().on_play([&tones](int freq, int) { tones.push_back(freq); });
     Coilrun game(window, c.seed);
@@ -74,7 +74,7 @@ TEST_F(GameTest, TicksAfterGameOverChangeNothing) {
 }
 
 TEST_F(GameTest, FoodPositionsFollowTheSeed) {
-    toolkit::Window other_window;
+    toolkit::Window other_window{toolkit::Desktop::in_memory};
     Coilrun same_seed(other_window, 1234u);
     EXPECT_EQ(same_seed.food, game.food);
 }

@@ -1,4 +1,3 @@
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -6,27 +5,8 @@
 
 #include "toolkit/window.hpp"
 
-namespace {
-
-void push_key(SDL_Keycode key, Uint16 modifiers, bool repeat = false) {
-    SDL_Event event{};
-    event.type = SDL_KEYDOWN;
-    event.key.keysym.sym = key;
-    event.key.keysym.mod = modifiers;
-    event.key.repeat = repeat ? 1 : 0;
-    SDL_PushEvent(&event);
-}
-
-void push_quit() {
-    SDL_Event event{};
-    event.type = SDL_QUIT;
-    SDL_PushEvent(&event);
-}
-
-}  // namespace
-
 TEST(Window, TimersFireInDeadlineOrder) {
-    toolkit::Window window;
+    toolkit::Window window{toolkit::Desktop::in_memory};
     std::vector<int> fired;
     window.after(50, [&] { fired.push_back(50); });
     window.after(10, [&] { fired.push_back(10); });
@@ -40,7 +20,7 @@ TEST(Window, TimersFireInDeadlineOrder) {
 }
 
 TEST(Window, CanvasSetsTheWindowSize) {
-    toolkit::Window window;
+    toolkit::Window window{toolkit::Desktop::in_memory};
     window.set_title("\xF0\x9F\x90\x8D Coilrun");
     toolkit::Canvas& canvas = window.create_canvas(600, 400, "#1a1a1a");
     EXPECT_EQ(&canvas, &window.canvas());
@@ -51,29 +31,48 @@ TEST(Window, CanvasSetsTheWindowSize) {
 }
 
 TEST(Window, LoopDeliversAFloodOfKeysInOrderThenEndsOnClose) {
-    toolkit::Window window;
+    toolkit::Window window{toolkit::Desktop::in_memory};
     window.create_canvas(600, 400, "#1a1a1a");
     std::vector<std::string> seen;
     window.on_key([&](const toolkit::KeyEvent& event) { seen.push_back(event.keysym); });
     for (int i = 0; i < 1000; ++i) {
-        push_key(i % 2 ? SDLK_s : SDLK_SPACE, i % 4 == 1 ? KMOD_LSHIFT : KMOD_NONE, i > 0);
+        window.queue_key(i % 2 ? "S" : "space");
     }
-    push_quit();
-    window.run();
-    ASSERT_EQ(seen.size(), 1000u);
+    window.queue_close();
+    window.queue_key("Up");
+    EXPECT_EQ(window.run().how, toolkit::Ending::How::closed);
+    ASSERT_EQ(seen.size(), 1000u) << "keys behind the close are not handled";
     EXPECT_EQ(seen[0], "space");
-    EXPECT_EQ(seen[1], "S");
-    EXPECT_EQ(seen[3], "s");
+    EXPECT_EQ(seen[999], "S");
+}
+
+// A flood of keys is taken in bounded helpings, with the timers run between them.
+TEST(Window, AFloodOfKeysDoesNotStarveADueTimer) {
+    toolkit::Window window{toolkit::Desktop::in_memory};
+    window.create_canvas(600, 400, "#1a1a1a");
+    int keys_before_tick = -1;
+    int keys = 0;
+    window.on_key([&](const toolkit::KeyEvent&) { ++keys; });
+    for (int i = 0; i < 5000; ++i) {
+        window.queue_key("x");
+    }
+    window.after(0, [&] {
+        keys_before_tick = keys;
+        window.queue_close();
+    });
+    window.run();
+    EXPECT_GE(keys_before_tick, 0);
+    EXPECT_LT(keys_before_tick, 5000);
 }
 
 TEST(Window, LoopRunsDueTimersAndTheirRepaint) {
-    toolkit::Window window;
+    toolkit::Window window{toolkit::Desktop::in_memory};
     toolkit::Canvas& canvas = window.create_canvas(600, 400, "#1a1a1a");
     int ticks = 0;
     std::function<void()> tick = [&] {
         canvas.create_rectangle(0, 0, 20, 20, "#4CAF50", "", "snake");
         if (++ticks == 3) {
-            push_quit();
+            window.queue_close();
         }
         window.after(0, tick);
     };
@@ -87,9 +86,9 @@ TEST(Window, LoopRunsDueTimersAndTheirRepaint) {
 }
 
 TEST(Window, CloseRequestIsSeenWithoutBeingTaken) {
-    toolkit::Window window;
+    toolkit::Window window{toolkit::Desktop::in_memory};
     EXPECT_FALSE(window.close_requested());
-    push_quit();
+    window.queue_close();
     EXPECT_TRUE(window.close_requested());
     EXPECT_TRUE(window.close_requested());
 }

@@ -31,11 +31,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: coilrun_screenshot OUT.png [TICKS] [SCALE]\n");
         return 2;
     }
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "none", 1);
     const int ticks = argc > 2 ? std::atoi(argv[2]) : 160;
     const double scale = argc > 3 ? std::atof(argv[3]) : 1.0;
-    toolkit::Window window;
+    toolkit::Window window{toolkit::Desktop::in_memory};
     Coilrun game(window, 7u);
     game.sound_on = false;
     for (int i = 0; i < ticks && game.running; ++i) {

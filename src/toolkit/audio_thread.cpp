@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "toolkit/sdl_library.hpp"
+#include "toolkit/sound_server.hpp"
 
 namespace toolkit {
 
@@ -108,12 +108,8 @@ bool AudioThread::stop(std::chrono::milliseconds bound) {
     stopping_ = true;
     cancel_ = true;
     work_.notify_one();
-    if (done_.wait_for(lock, bound, [this] { return ended_; })) {
-        return true;
-    }
-    // Stuck in the sound system: shutting SDL down now would wait on it for as long.
-    SdlLibrary::leave_audio_running();
-    return false;
+    // Stuck in the sound system, the thread is left to itself and goes with the process.
+    return done_.wait_for(lock, bound, [this] { return ended_; });
 }
 
 bool AudioThread::cancelled() {

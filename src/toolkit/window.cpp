@@ -1,23 +1,23 @@
 #include "toolkit/window.hpp"
 
-#include <SDL.h>
+#include <poll.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <vector>
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <deque>
 
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
 
 #include "toolkit/cairo_handles.hpp"
-#include "toolkit/desktop_scale.hpp"
-#include "toolkit/display_link.hpp"
-#include "toolkit/keysym.hpp"
+#include "toolkit/end_signals.hpp"
 #include "toolkit/paint.hpp"
-#include "toolkit/presenter.hpp"
-#include "toolkit/sdl_handles.hpp"
-#include "toolkit/sdl_library.hpp"
+#include "toolkit/platform.hpp"
+#include "toolkit/sound_server.hpp"
+#include "toolkit/timer_queue.hpp"
 
 namespace toolkit {
 
@@ -25,11 +25,7 @@ namespace {
 
 // Events taken per wake-up before timers get their turn again, so a flood of keys cannot
 // starve the tick.
-constexpr int kEventsPerWake = 256;
-
-// The loop sleeps in whole milliseconds; a timer this close to its deadline runs now rather
-// than after one more sleep, so ticks keep time to within half a millisecond either way.
-constexpr auto kEarlyGrace = std::chrono::microseconds(500);
+constexpr std::size_t kEventsPerWake = 256;
 
 // Frames are large and change size with the window. glibc would otherwise raise its mmap
 // threshold after freeing one and keep the next ones in its heap, holding on to the memory of
@@ -40,34 +36,24 @@ void keep_frames_out_of_the_heap() {
 #endif
 }
 
-SdlWindowPtr open_hidden_window() {
-    // The real size comes with the canvas, before the window is first shown.
-    SdlWindowPtr window(
-        SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 1, 1,
-                         SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
-    if (!window) {
-        throw WindowError(SDL_GetError());
+std::unique_ptr<Platform> open_platform(Desktop desktop, const std::string& application_id) {
+    if (desktop == Desktop::in_memory) {
+        return open_headless_platform();
     }
-    return window;
+    // Before anything else, so that a display server that does not answer at start cannot
+    // hold a request to end.
+    EndSignals::watch();
+    // The environment is set while this is the only thread.
+    prepare_sound_server_client();
+    return open_desktop_platform(application_id);
 }
 
 }  // namespace
 
 struct Window::Impl {
-    struct Timer {
-        Clock::time_point due;
-        std::uint64_t order;
-        int delay_ms;
-        std::function<void()> callback;
-    };
-
-    explicit Impl(const std::string& application_id)
-        : sdl(application_id),
-          window(open_hidden_window()),
-          presenter(open_presenter(window.get())) {
-        SDL_StopTextInput();
+    Impl(Desktop desktop, const std::string& application_id)
+        : platform(open_platform(desktop, application_id)) {
         keep_frames_out_of_the_heap();
-        watch_x11_connection([this](const std::string& reason) { tell_display_lost(reason); });
     }
 
     void deliver_key(const KeyEvent& event) const {
@@ -76,79 +62,69 @@ struct Window::Impl {
         }
     }
 
-    void tell_display_lost(const std::string& reason) const {
-        if (display_lost) {
-            display_lost(reason);
-        }
-    }
-
-    std::size_t earliest_timer() const;
     bool fire_next_timer();
-    void run_due_timers();
-    int wait_budget_ms() const;
-    void handle_events(int timeout_ms);
-    void handle_event(const SDL_Event& event);
-    void handle_window_event(const SDL_WindowEvent& event);
+    std::optional<Ending> ending() const;
+    void handle_queued_events();
+    void handle(const DesktopEvent& event);
+    void wait_for_events();
+    void take_waiting_events();
     void present_if_changed();
     void present(bool everything);
-    bool close_requested();
 
-    SdlLibrary sdl;
-    SdlWindowPtr window;
-    std::unique_ptr<Presenter> presenter;
+    std::unique_ptr<Platform> platform;
     Tone tone;
     std::unique_ptr<Canvas> canvas;
     Painter painter;
-    std::vector<Timer> timers;
-    std::uint64_t timer_order = 0;
+    TimerQueue timers;
+    std::deque<DesktopEvent> events;
     std::function<void(const KeyEvent&)> key_handler;
-    std::function<void(const std::string&)> display_lost;
     TimerTrace timer_trace;
-    bool quit = false;
+    std::string title;
+    bool closed = false;
     bool shown = false;
+    // A repaint of everything was asked for and not yet done.
+    bool repaint_owed = false;
 };
 
-Window::Window(const std::string& application_id) : impl_(std::make_unique<Impl>(application_id)) {
+Window::Window(Desktop desktop, const std::string& application_id)
+    : impl_(std::make_unique<Impl>(desktop, application_id)) {
     impl_->tone.set_interrupt([this] { return close_requested(); });
 }
 
 Window::~Window() = default;
 
 void Window::set_title(const std::string& title) {
-    SDL_SetWindowTitle(impl_->window.get(), title.c_str());
-    set_x11_titles(impl_->window.get(), title);
+    impl_->title = title;
+    impl_->platform->set_title(title);
 }
 
 std::string Window::title() const {
-    return SDL_GetWindowTitle(impl_->window.get());
+    return impl_->title;
 }
 
 Canvas& Window::create_canvas(int width, int height, std::string_view background) {
     impl_->canvas = std::make_unique<Canvas>(width, height, background);
-    // On a desktop scaled up for a dense screen the picture starts as large as everything else.
-    const double scale = desktop_scale(impl_->window.get());
-    SDL_SetWindowSize(impl_->window.get(), static_cast<int>(width * scale),
-                      static_cast<int>(height * scale));
-    // Placed as SDL places a new window, now that its size is known.
-    SDL_SetWindowPosition(impl_->window.get(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
-    SDL_SetWindowMinimumSize(impl_->window.get(), std::max(1, width / 4), std::max(1, height / 4));
+    impl_->platform->set_content_size({width, height},
+                                      {std::max(1, width / 4), std::max(1, height / 4)});
     return *impl_->canvas;
 }
 
 void Window::set_icon(const Canvas& picture) {
-    // Task bars ask for about this size; SDL hands the desktop one size only.
+    // Task bars ask for about this size.
     constexpr int kSide = 64;
     const CairoSurfacePtr pixels(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kSide, kSide));
     Painter painter;
     painter.paint(picture, pixels.get());
     cairo_surface_flush(pixels.get());
-    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
-        cairo_image_surface_get_data(pixels.get()), kSide, kSide, 32,
-        cairo_image_surface_get_stride(pixels.get()), SDL_PIXELFORMAT_ARGB8888);
-    if (icon != nullptr) {
-        SDL_SetWindowIcon(impl_->window.get(), icon);
-        SDL_FreeSurface(icon);
+    IconPixels icon{kSide, kSide, {}};
+    icon.argb.resize(static_cast<std::size_t>(kSide) * kSide);
+    const unsigned char* data = cairo_image_surface_get_data(pixels.get());
+    const int stride = cairo_image_surface_get_stride(pixels.get());
+    for (int y = 0; y < kSide; ++y) {
+        std::memcpy(&icon.argb[static_cast<std::size_t>(y) * kSide], data + y * stride,
+                    kSide * sizeof(std::uint32_t));
     }
+    impl_->platform->set_icon(icon);
 }
 
 Canvas& Window::canvas() {
@@ -159,23 +135,15 @@ Canvas& Window::canvas() {
 }
 
 Size Window::size() const {
-    Size size;
-    SDL_GetWindowSize(impl_->window.get(), &size.width, &size.height);
-    return size;
+    return impl_->platform->size();
 }
 
 void Window::after(int ms, std::function<void()> callback) {
-    const int delay = std::max(0, ms);
-    impl_->timers.push_back({Clock::now() + std::chrono::milliseconds(delay), impl_->timer_order++,
-                             delay, std::move(callback)});
+    impl_->timers.add(ms, std::move(callback));
 }
 
 void Window::on_key(std::function<void(const KeyEvent&)> handler) {
     impl_->key_handler = std::move(handler);
-}
-
-void Window::on_display_lost(std::function<void(const std::string& reason)> handler) {
-    impl_->display_lost = std::move(handler);
 }
 
 Tone& Window::tone() {
@@ -191,10 +159,7 @@ std::size_t Window::timers_armed() const {
 }
 
 std::optional<int> Window::next_timer_delay_ms() const {
-    if (impl_->timers.empty()) {
-        return std::nullopt;
-    }
-    return impl_->timers[impl_->earliest_timer()].delay_ms;
+    return impl_->timers.next_delay_ms();
 }
 
 bool Window::fire_next_timer() {
@@ -205,134 +170,121 @@ void Window::deliver_key(const KeyEvent& event) {
     impl_->deliver_key(event);
 }
 
+void Window::queue_key(const std::string& keysym) {
+    impl_->events.push_back({DesktopEvent::Kind::key, keysym});
+}
+
+void Window::queue_close() {
+    impl_->events.push_back({DesktopEvent::Kind::close, {}});
+}
+
 std::uint32_t Window::pixel_shown(int x, int y) const {
-    return impl_->presenter->pixel_shown(x, y);
+    return impl_->platform->pixel_shown(x, y);
 }
 
 bool Window::close_requested() {
-    return impl_->close_requested();
+    Impl& self = *impl_;
+    if (self.closed || EndSignals::arrived() || self.platform->lost()) {
+        return true;
+    }
+    // Events that came meanwhile wait in order behind the close, if there is one.
+    self.take_waiting_events();
+    return std::any_of(self.events.begin(), self.events.end(), [](const DesktopEvent& event) {
+        return event.kind == DesktopEvent::Kind::close;
+    });
 }
 
-void Window::run() {
+Ending Window::run() {
     Impl& self = *impl_;
-    self.quit = false;
-    SDL_ShowWindow(self.window.get());
+    self.closed = false;
+    self.platform->show();
     self.shown = true;
     self.present(true);
-    while (!self.quit) {
-        self.run_due_timers();
-        if (!self.quit) {
-            self.handle_events(self.wait_budget_ms());
+    while (true) {
+        if (const std::optional<Ending> end = self.ending()) {
+            return *end;
         }
+        self.timers.run_due([&self] { self.present_if_changed(); },
+                            [&self] { return !self.ending(); });
+        if (self.ending()) {
+            continue;
+        }
+        if (self.events.empty()) {
+            self.wait_for_events();
+        }
+        self.handle_queued_events();
     }
-    // SDL reports a compositor that went away as a request to quit.
-    if (const std::string lost = wayland_connection_error(self.window.get()); !lost.empty()) {
-        self.tell_display_lost(lost);
-        std::exit(1);
-    }
-    SDL_HideWindow(self.window.get());
 }
 
-std::size_t Window::Impl::earliest_timer() const {
-    const auto earliest =
-        std::min_element(timers.begin(), timers.end(), [](const Timer& a, const Timer& b) {
-            return a.due != b.due ? a.due < b.due : a.order < b.order;
-        });
-    return static_cast<std::size_t>(earliest - timers.begin());
+std::optional<Ending> Window::Impl::ending() const {
+    if (EndSignals::arrived()) {
+        return Ending{Ending::How::signalled, {}};
+    }
+    if (const std::optional<std::string> reason = platform->lost()) {
+        return Ending{Ending::How::display_lost, *reason};
+    }
+    if (closed) {
+        return Ending{Ending::How::closed, {}};
+    }
+    return std::nullopt;
 }
 
 bool Window::Impl::fire_next_timer() {
-    if (timers.empty()) {
+    const auto started = Clock::now();
+    if (!timers.fire_next()) {
         return false;
     }
-    const auto it = timers.begin() + static_cast<std::ptrdiff_t>(earliest_timer());
-    std::function<void()> callback = std::move(it->callback);
-    timers.erase(it);
-    const auto started = Clock::now();
-    callback();
     if (timer_trace) {
         timer_trace(started, Clock::now());
     }
     return true;
 }
 
-bool Window::Impl::close_requested() {
-    if (quit) {
-        return true;
-    }
-    SDL_PumpEvents();
-    SDL_Event event;
-    return SDL_PeepEvents(&event, 1, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0;
-}
-
-void Window::Impl::run_due_timers() {
-    const auto now = Clock::now();
-    const std::uint64_t armed_before_now = timer_order;
-    // Only timers armed and due when this round began: one armed now waits for the next round.
-    while (!quit && !timers.empty()) {
-        const Timer& next = timers[earliest_timer()];
-        if (next.due > now + kEarlyGrace || next.order >= armed_before_now) {
-            break;
-        }
-        fire_next_timer();
-        present_if_changed();
-    }
-}
-
-int Window::Impl::wait_budget_ms() const {
-    if (timers.empty()) {
-        return -1;
-    }
-    const auto due = timers[earliest_timer()].due;
-    const auto left = std::chrono::round<std::chrono::milliseconds>(due - Clock::now()).count();
-    return static_cast<int>(std::max<long long>(0, left));
-}
-
-void Window::Impl::handle_events(int timeout_ms) {
-    SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, timeout_ms) == 0) {
-        return;
-    }
-    handle_event(event);
-    for (int taken = 1; !quit && taken < kEventsPerWake && SDL_PollEvent(&event); ++taken) {
-        handle_event(event);
+void Window::Impl::handle_queued_events() {
+    for (std::size_t taken = 0; taken < kEventsPerWake && !events.empty() && !closed; ++taken) {
+        const DesktopEvent event = std::move(events.front());
+        events.pop_front();
+        handle(event);
     }
     present_if_changed();
 }
 
-void Window::Impl::handle_event(const SDL_Event& event) {
-    switch (event.type) {
-        case SDL_QUIT:
-            quit = true;
+void Window::Impl::handle(const DesktopEvent& event) {
+    switch (event.kind) {
+        case DesktopEvent::Kind::key:
+            deliver_key({event.keysym});
             break;
-        case SDL_KEYDOWN:
-            deliver_key({keysym_name(event.key.keysym.sym, event.key.keysym.mod)});
+        case DesktopEvent::Kind::repaint:
+            repaint_owed = true;
             break;
-        case SDL_WINDOWEVENT:
-            handle_window_event(event.window);
+        case DesktopEvent::Kind::retry:
             break;
-        default:
+        case DesktopEvent::Kind::close:
+            closed = true;
             break;
     }
 }
 
-void Window::Impl::handle_window_event(const SDL_WindowEvent& event) {
-    switch (event.event) {
-        case SDL_WINDOWEVENT_CLOSE:
-            quit = true;
-            break;
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
-        case SDL_WINDOWEVENT_EXPOSED:
-            present(true);
-            break;
-        default:
-            break;
+void Window::Impl::take_waiting_events() {
+    platform->take_events(events, kEventsPerWake, true);
+}
+
+void Window::Impl::wait_for_events() {
+    platform->flush();
+    if (platform->lost()) {
+        return;
     }
+    std::array<pollfd, 2> watched{
+        {{platform->descriptor(), POLLIN, 0}, {EndSignals::descriptor(), POLLIN, 0}}};
+    const int timeout = timers.wait_ms(platform->deadline());
+    const int ready = poll(watched.data(), watched.size(), timeout);
+    const bool readable = ready > 0 && watched[0].revents != 0;
+    platform->take_events(events, kEventsPerWake, readable);
 }
 
 void Window::Impl::present_if_changed() {
-    if (canvas && shown && canvas->changed()) {
-        present(false);
+    if (canvas && shown && (repaint_owed || canvas->changed())) {
+        present(repaint_owed);
     }
 }
 
@@ -340,17 +292,17 @@ void Window::Impl::present(bool everything) {
     if (!canvas || !shown) {
         return;
     }
-    int width = 0;
-    int height = 0;
-    SDL_GetWindowSizeInPixels(window.get(), &width, &height);
-    const Presenter::Frame frame = presenter->frame(width, height);
+    const Platform::Frame frame = platform->frame();
     if (frame.cr == nullptr) {
+        // Painted once a frame can be had; the canvas keeps its record of changes till then.
+        repaint_owed = repaint_owed || everything;
         return;
     }
     const CairoRegionPtr damage = painter.paint_changes(*canvas, frame.cr, frame.width,
                                                         frame.height, everything || frame.fresh);
-    presenter->show(damage.get());
+    platform->show_frame(damage.get());
     canvas->forget_changes();
+    repaint_owed = false;
 }
 
 }  // namespace toolkit

@@ -30,16 +30,31 @@ struct Size {
     bool operator==(const Size&) const = default;
 };
 
+// Where a window opens: on the user's desktop, or only in memory, for tests and tools.
+enum class Desktop { user, in_memory };
+
+// How the loop ended.
+struct Ending {
+    enum class How {
+        closed,        // the person closed the window
+        signalled,     // SIGTERM or SIGINT asked the program to end
+        display_lost,  // the display went away; `reason` says how
+    };
+    How how = How::closed;
+    std::string reason;
+};
+
 // The main window: a title, one canvas as its content, one-shot timers, key presses and the
 // tone generator, all served by one single-threaded loop that sleeps until something is due.
 class Window {
   public:
     using Clock = std::chrono::steady_clock;
 
-    // Opens the window hidden. Throws WindowError when no window can be opened on a real
-    // display. The application id names the window to the desktop, so it can match it with
-    // its menu entry and icon.
-    explicit Window(const std::string& application_id = {});
+    // Opens the window hidden: on a Wayland compositor when WAYLAND_DISPLAY names one that
+    // answers, else on the X server DISPLAY names. Throws WindowError, with the reason, when
+    // neither can be had. The application id names the window to the desktop, so it can
+    // match it with its menu entry and icon.
+    explicit Window(Desktop desktop, const std::string& application_id = {});
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
@@ -49,20 +64,19 @@ class Window {
     // The picture the desktop shows for the window, in its task bar say.
     void set_icon(const Canvas& picture);
 
-    // The window's size follows the canvas it is given, times the desktop's scale.
+    // The window's size follows the canvas it is given, times the desktop's scale (X11's
+    // Xft.dpi; a Wayland compositor scales the window itself).
     Canvas& create_canvas(int width, int height, std::string_view background);
     Canvas& canvas();
     Size size() const;
 
     void after(int ms, std::function<void()> callback);
     void on_key(std::function<void(const KeyEvent&)> handler);
-    // Told why, when the connection to the display is lost; the program then ends with
-    // status 1, as nothing can be shown any more.
-    void on_display_lost(std::function<void(const std::string& reason)> handler);
     Tone& tone();
 
-    // Shows the window and serves timers and events until the window is closed.
-    void run();
+    // Shows the window and serves timers and events until the window is closed, the program
+    // is asked to end by a signal, or the display goes away.
+    Ending run();
 
     // Told when each timer callback starts and ends, for measuring the loop from outside.
     using TimerTrace = std::function<void(Clock::time_point started, Clock::time_point ended)>;
@@ -74,10 +88,13 @@ class Window {
     std::optional<int> next_timer_delay_ms() const;
     bool fire_next_timer();
     void deliver_key(const KeyEvent& event);
+    // Events as if the desktop had sent them, taken by run() in order.
+    void queue_key(const std::string& keysym);
+    void queue_close();
     // The colour, as 0xRRGGBB, last put on screen at a pixel of the window.
     std::uint32_t pixel_shown(int x, int y) const;
 
-    // A close request that is waiting in the event queue, seen without taking it.
+    // A close request, or a signal to end, that is waiting, seen without taking it.
     bool close_requested();
 
   private:

@@ -90,13 +90,17 @@ compositor_goes_away() {
 start_weston 1
 check "the compositor going away ends the game with 1 and one line" compositor_goes_away
 
-no_seat() {
+plays_without_a_seat() {
   start_weston 1 headless
-  local status=0
-  env -u DISPLAY WAYLAND_DISPLAY="$SOCKET" timeout 5 "$COILRUN" >"$WORK/game.log" 2>&1 || status=$?
+  env -u DISPLAY WAYLAND_DISPLAY="$SOCKET" "$COILRUN" >"$WORK/game.log" 2>&1 &
+  GAME_PID=$!
+  sleep 1.5
+  kill -0 "$GAME_PID" || return 1
+  ends_on_sigterm || return 1
   sed 's/^/       /' "$WORK/game.log"
-  [[ $status == 1 && "$(coilrun_lines)" == 1 ]] && grep -q 'no seat' "$WORK/game.log"
+  [[ "$(coilrun_lines)" == 0 ]]
 }
-check "a compositor without a keyboard seat gets one line and status 1, not a crash" no_seat
+check "on a compositor without a keyboard seat the game plays by itself, silently" \
+  plays_without_a_seat
 
 finish

@@ -1,0 +1,21 @@
+#pragma once
+
+namespace toolkit {
+
+// SIGTERM and SIGINT end the program with status 0: the loop sees them on a descriptor and
+// returns. Whatever holds the program meanwhile (a display server that stopped answering, in
+// the middle of a write), it ends by itself a moment later, still with status 0. SIGPIPE is
+// ignored, so that a server that goes away is seen as an error on its connection.
+class EndSignals {
+  public:
+    // Process-wide, from the first call on; later calls change nothing.
+    static void watch();
+    // Readable once one of them came; -1 while they are not watched.
+    static int descriptor();
+    static bool arrived();
+
+    // How long the loop has to wind down before the program ends without it.
+    static constexpr int kGraceMs = 700;
+};
+
+}  // namespace toolkit

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <cairo.h>
+
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "toolkit/window.hpp"
+
+namespace toolkit {
+
+// What a desktop tells the window.
+struct DesktopEvent {
+    enum class Kind {
+        key,      // a press, or a repeat of a held key; `keysym` names it
+        repaint,  // the picture shown was lost or the window changed size: paint all of it
+        retry,    // a frame that could not be had earlier can be had now
+        close,    // the person asked for the window to close
+    };
+    Kind kind = Kind::repaint;
+    std::string keysym;
+};
+
+// A picture for the desktop's task bars: premultiplied ARGB words, row by row.
+struct IconPixels {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> argb;
+};
+
+// One way of reaching a desktop: a window there, its events, and its pixels on screen. The
+// window picks one when it opens and never knows which runs.
+class Platform {
+  public:
+    using Clock = std::chrono::steady_clock;
+
+    virtual ~Platform() = default;
+
+    virtual void set_title(const std::string& title) = 0;
+    virtual void set_icon(const IconPixels& icon) = 0;
+    // The content's size at the desktop's own scale, and the smallest it may be made.
+    virtual void set_content_size(Size size, Size minimum) = 0;
+    // In the desktop's units: pixels on X11, logical pixels on Wayland.
+    virtual Size size() const = 0;
+    virtual void show() = 0;
+
+    // The descriptor to sleep on, -1 when events come only through the test seams.
+    virtual int descriptor() const = 0;
+    // Sends what was asked of the desktop before the loop sleeps.
+    virtual void flush() = 0;
+    // When the platform itself has something due (a held key's next repeat), if ever.
+    virtual std::optional<Clock::time_point> deadline() const { return std::nullopt; }
+    // Takes at most `most` events that have arrived or fallen due, without waiting; reads the
+    // descriptor when `readable`.
+    virtual void take_events(std::deque<DesktopEvent>& into, std::size_t most, bool readable) = 0;
+    // Set once the connection to the desktop is gone, with the reason.
+    virtual std::optional<std::string> lost() const = 0;
+
+    // The frame to paint into, at the size in pixels the window shows. `fresh` tells that it
+    // holds nothing of what was shown before, so all of it has to be painted; `cr` is null
+    // when no frame can be had now (the window not yet placed, every buffer still on screen).
+    struct Frame {
+        cairo_t* cr = nullptr;
+        int width = 0;
+        int height = 0;
+        bool fresh = false;
+    };
+    virtual Frame frame() = 0;
+    // Puts the parts of the frame in `changed`, all within it, on screen.
+    virtual void show_frame(const cairo_region_t* changed) = 0;
+    // Test seam: the colour, as 0xRRGGBB, last put on screen at a pixel of the frame.
+    virtual std::uint32_t pixel_shown(int x, int y) const = 0;
+};
+
+// The largest frame worth keeping for a desktop whose screens are at most `screen` pixels: a
+// window made larger than any screen shows no more of itself.
+Size frame_size_within(Size wanted, Size screen);
+
+std::unique_ptr<Platform> open_headless_platform();
+// The X11 one throws WindowError, with the reason, when the X server cannot be reached; the
+// Wayland one answers null and says why not, so that X11 can be tried next.
+std::unique_ptr<Platform> open_wayland_platform(const std::string& application_id,
+                                                std::string& why_not);
+std::unique_ptr<Platform> open_x11_platform(const std::string& application_id);
+
+// Wayland when WAYLAND_DISPLAY is set and its compositor answers, else X11 through DISPLAY.
+std::unique_ptr<Platform> open_desktop_platform(const std::string& application_id);
+
+}  // namespace toolkit

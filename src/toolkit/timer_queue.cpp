@@ -1,0 +1,61 @@
+#include "toolkit/timer_queue.hpp"
+
+#include <algorithm>
+
+namespace toolkit {
+
+TimerQueue::TimerQueue(Now now) : now_(std::move(now)) {}
+
+void TimerQueue::add(int delay_ms, std::function<void()> callback) {
+    const int delay = std::max(0, delay_ms);
+    timers_.push_back(
+        {now_() + std::chrono::milliseconds(delay), next_order_++, delay, std::move(callback)});
+}
+
+std::size_t TimerQueue::earliest() const {
+    const auto found =
+        std::min_element(timers_.begin(), timers_.end(), [](const Timer& a, const Timer& b) {
+            return a.due != b.due ? a.due < b.due : a.order < b.order;
+        });
+    return static_cast<std::size_t>(found - timers_.begin());
+}
+
+std::optional<TimerQueue::Clock::time_point> TimerQueue::next_due() const {
+    if (timers_.empty()) {
+        return std::nullopt;
+    }
+    return timers_[earliest()].due;
+}
+
+std::optional<int> TimerQueue::next_delay_ms() const {
+    if (timers_.empty()) {
+        return std::nullopt;
+    }
+    return timers_[earliest()].delay_ms;
+}
+
+bool TimerQueue::fire_next() {
+    if (timers_.empty()) {
+        return false;
+    }
+    const auto it = timers_.begin() + static_cast<std::ptrdiff_t>(earliest());
+    // Taken out first: the callback may arm timers, which moves the others.
+    std::function<void()> callback = std::move(it->callback);
+    timers_.erase(it);
+    callback();
+    return true;
+}
+
+int TimerQueue::wait_ms(std::optional<Clock::time_point> other) const {
+    std::optional<Clock::time_point> due = next_due();
+    if (other && (!due || *other < *due)) {
+        due = other;
+    }
+    if (!due) {
+        return -1;
+    }
+    const auto left = std::chrono::round<std::chrono::milliseconds>(*due - now_()).count();
+    return static_cast<int>(std::clamp<long long>(left, 0, 24LL * 3600 * 1000));
+}
+
+}  // namespace toolkit

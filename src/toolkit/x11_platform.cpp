@@ -1,0 +1,526 @@
+// The window on an X server, on Xlib alone: the window and what the desktop reads of it, keys
+// by X's own keysyms, the desktop's scale from Xft.dpi, and the picture's changed rectangles
+// sent with XPutImage and a flush, on a screen of any depth.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xresource.h>
+#include <X11/Xutil.h>
+#include <unistd.h>
+
+#include <array>
+#include <bit>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <future>
+#include <thread>
+#include <vector>
+
+#include "toolkit/frame_buffer.hpp"
+#include "toolkit/platform.hpp"
+
+namespace toolkit {
+
+namespace {
+
+// A server that accepts the connection and never answers is given this long at start.
+constexpr auto kOpenBound = std::chrono::seconds(3);
+
+struct DisplayCloser {
+    void operator()(Display* display) const { XCloseDisplay(display); }
+};
+using DisplayPtr = std::unique_ptr<Display, DisplayCloser>;
+
+struct XrmDatabaseDeleter {
+    void operator()(_XrmHashBucketRec* database) const { XrmDestroyDatabase(database); }
+};
+
+struct XFreeDeleter {
+    void operator()(void* data) const { XFree(data); }
+};
+
+// Opened on a thread of its own, so that a server that never answers costs the game only the
+// wait: the thread is then left behind, and the display never used.
+DisplayPtr open_display_within(std::chrono::seconds bound) {
+    auto opened = std::make_shared<std::promise<Display*>>();
+    std::future<Display*> display = opened->get_future();
+    std::thread([opened] { opened->set_value(XOpenDisplay(nullptr)); }).detach();
+    const std::string name = XDisplayName(nullptr);
+    if (display.wait_for(bound) != std::future_status::ready) {
+        throw WindowError("the X server at " + name + " does not answer");
+    }
+    DisplayPtr open(display.get());
+    if (!open) {
+        throw WindowError("cannot reach the X server at " + name);
+    }
+    return open;
+}
+
+// An odd setting is ignored rather than trusted.
+double scale_of_dpi(double dpi) {
+    const double scale = std::round(dpi / 96.0 * 4.0) / 4.0;
+    return (scale >= 1.0 && scale <= 4.0) ? scale : 1.0;
+}
+
+double xft_scale(Display* display) {
+    const char* resources = XResourceManagerString(display);
+    if (resources == nullptr) {
+        return 1.0;
+    }
+    XrmInitialize();
+    const std::unique_ptr<_XrmHashBucketRec, XrmDatabaseDeleter> database(
+        XrmGetStringDatabase(resources));
+    char* type = nullptr;
+    XrmValue value{};
+    if (!database || !XrmGetResource(database.get(), "Xft.dpi", "Xft.Dpi", &type, &value) ||
+        value.addr == nullptr) {
+        return 1.0;
+    }
+    return scale_of_dpi(std::atof(std::string(value.addr, value.size).c_str()));
+}
+
+// The screen's own depth first; any true-colour visual will do, converted to.
+XVisualInfo true_colour_visual(Display* display, int screen) {
+    XVisualInfo info{};
+    for (const int depth : {DefaultDepth(display, screen), 24, 32, 30, 16, 15, 8}) {
+        if (XMatchVisualInfo(display, screen, depth, TrueColor, &info)) {
+            return info;
+        }
+    }
+    throw WindowError("the X server offers no true-colour visual");
+}
+
+// Cairo keeps RGB24 pixels as native 32-bit words 0x00RRGGBB; where the server reads the same
+// the frame goes out as it is.
+bool takes_cairo_pixels(Display* display, const XVisualInfo& visual) {
+    const bool host_lsb = std::endian::native == std::endian::little;
+    return (visual.depth == 24 || visual.depth == 32) && visual.red_mask == 0xff0000 &&
+           visual.green_mask == 0x00ff00 && visual.blue_mask == 0x0000ff &&
+           ImageByteOrder(display) == (host_lsb ? LSBFirst : MSBFirst);
+}
+
+// How an 8-bit channel lands in a pixel whose channel has these bits.
+std::array<unsigned long, 256> channel_table(unsigned long mask) {
+    std::array<unsigned long, 256> table{};
+    const int shift = std::countr_zero(mask);
+    const unsigned long top = mask >> shift;
+    for (unsigned value = 0; value < 256; ++value) {
+        table[value] = ((value * top + 127) / 255) << shift;
+    }
+    return table;
+}
+
+// Turns the frame's 0x00RRGGBB words into the pixels of another true-colour visual, channels
+// moved and narrowed: 30-, 16-, 15- and 8-bit screens.
+class PixelConversion {
+  public:
+    explicit PixelConversion(const XVisualInfo& visual)
+        : red_(channel_table(visual.red_mask)),
+          green_(channel_table(visual.green_mask)),
+          blue_(channel_table(visual.blue_mask)) {}
+
+    unsigned long pixel(std::uint32_t rgb) const {
+        return red_[(rgb >> 16) & 0xff] | green_[(rgb >> 8) & 0xff] | blue_[rgb & 0xff];
+    }
+
+  private:
+    std::array<unsigned long, 256> red_;
+    std::array<unsigned long, 256> green_;
+    std::array<unsigned long, 256> blue_;
+};
+
+// Xlib tells of a connection that broke through process-wide handlers; the display it names
+// leads back to its platform.
+class X11Platform;
+X11Platform* platform_of(Display* display);
+
+class X11Platform final : public Platform {
+  public:
+    explicit X11Platform(const std::string& application_id);
+    ~X11Platform() override;
+    X11Platform(const X11Platform&) = delete;
+    X11Platform& operator=(const X11Platform&) = delete;
+
+    void set_title(const std::string& title) override;
+    void set_icon(const IconPixels& icon) override;
+    void set_content_size(Size size, Size minimum) override;
+    Size size() const override { return size_; }
+    void show() override;
+
+    int descriptor() const override { return ConnectionNumber(display_.get()); }
+    void flush() override;
+    std::optional<Clock::time_point> deadline() const override;
+    void take_events(std::deque<DesktopEvent>& into, std::size_t most, bool readable) override;
+    std::optional<std::string> lost() const override { return lost_; }
+
+    Frame frame() override;
+    void show_frame(const cairo_region_t* changed) override;
+    std::uint32_t pixel_shown(int x, int y) const override { return buffer_.rgb_at(x, y); }
+
+    Display* display() const { return display_.get(); }
+    void connection_broke() {
+        lost_ =
+            "the X server " + std::string(DisplayString(display_.get())) + " closed the connection";
+    }
+
+  private:
+    ::Window create_window();
+    Atom atom(const char* name) const { return XInternAtom(display_.get(), name, False); }
+    void set_properties(const std::string& application_id);
+    void translate(XEvent& event, std::deque<DesktopEvent>& into);
+    Size screen_size() const;
+    XImage* make_image(int width, int height);
+    void convert(const cairo_rectangle_int_t& area);
+    void drop_frame();
+
+    DisplayPtr display_;
+    int screen_;
+    XVisualInfo visual_;
+    Colormap colormap_ = 0;
+    ::Window window_ = 0;
+    GC gc_ = nullptr;
+    Atom delete_window_ = 0;
+    std::optional<PixelConversion> conversion_;
+    Size size_{1, 1};
+    std::optional<std::string> lost_;
+    bool events_waiting_ = false;
+
+    FrameBuffer buffer_;
+    std::vector<char> converted_;
+    XImage* image_ = nullptr;
+};
+
+std::vector<X11Platform*>& open_platforms() {
+    static std::vector<X11Platform*> platforms;
+    return platforms;
+}
+
+X11Platform* platform_of(Display* display) {
+    for (X11Platform* platform : open_platforms()) {
+        if (platform->display() == display) {
+            return platform;
+        }
+    }
+    return nullptr;
+}
+
+int on_connection_broken(Display* display) {
+    if (X11Platform* platform = platform_of(display)) {
+        platform->connection_broke();
+    }
+    return 0;
+}
+
+// Returning, rather than Xlib's exit, leaves the display marked as broken: later calls on it
+// return at once, and the loop ends with the reason.
+void stay_after_connection_broken(Display*, void*) {}
+
+// Xlib's own handler ends the program on any protocol error. None that a game meets (a late
+// request on a window the window manager already destroyed, say) stops it from going on.
+int on_protocol_error(Display*, XErrorEvent*) {
+    return 0;
+}
+
+X11Platform::X11Platform(const std::string& application_id)
+    : display_(open_display_within(kOpenBound)),
+      screen_(DefaultScreen(display_.get())),
+      visual_(true_colour_visual(display_.get(), screen_)) {
+    open_platforms().push_back(this);
+    XSetIOErrorHandler(on_connection_broken);
+    XSetIOErrorExitHandler(display_.get(), stay_after_connection_broken, nullptr);
+    XSetErrorHandler(on_protocol_error);
+    if (!takes_cairo_pixels(display_.get(), visual_)) {
+        conversion_.emplace(visual_);
+    }
+    window_ = create_window();
+    gc_ = XCreateGC(display_.get(), window_, 0, nullptr);
+    set_properties(application_id);
+}
+
+X11Platform::~X11Platform() {
+    drop_frame();
+    std::erase(open_platforms(), this);
+    if (lost_) {
+        // Nothing can be said to a server that is gone; Xlib would only report it again.
+        (void)display_.release();
+        return;
+    }
+    XFreeGC(display_.get(), gc_);
+    XDestroyWindow(display_.get(), window_);
+    if (colormap_ != 0) {
+        XFreeColormap(display_.get(), colormap_);
+    }
+}
+
+::Window X11Platform::create_window() {
+    Display* display = display_.get();
+    const ::Window root = RootWindow(display, screen_);
+    XSetWindowAttributes attributes{};
+    unsigned long mask = CWEventMask | CWBorderPixel | CWBackPixel;
+    attributes.event_mask = KeyPressMask | ExposureMask | StructureNotifyMask;
+    attributes.border_pixel = 0;
+    // The game's own background, so the first moment and any margin look as the picture does.
+    const std::uint32_t background = 0x1a1a1a;
+    attributes.background_pixel = conversion_ ? conversion_->pixel(background) : background;
+    if (visual_.visual != DefaultVisual(display, screen_)) {
+        colormap_ = XCreateColormap(display, root, visual_.visual, AllocNone);
+        attributes.colormap = colormap_;
+        mask |= CWColormap;
+    }
+    return XCreateWindow(display, root, 0, 0, 1, 1, 0, visual_.depth, InputOutput, visual_.visual,
+                         mask, &attributes);
+}
+
+void X11Platform::set_properties(const std::string& application_id) {
+    Display* display = display_.get();
+    delete_window_ = atom("WM_DELETE_WINDOW");
+    XSetWMProtocols(display, window_, &delete_window_, 1);
+    const long pid = getpid();
+    XChangeProperty(display, window_, atom("_NET_WM_PID"), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&pid), 1);
+    std::string name = application_id.empty() ? "coilrun" : application_id;
+    XClassHint class_hint{name.data(), name.data()};
+    XSetClassHint(display, window_, &class_hint);
+    XWMHints hints{};
+    hints.flags = InputHint | StateHint;
+    hints.input = True;
+    hints.initial_state = NormalState;
+    XSetWMHints(display, window_, &hints);
+}
+
+void X11Platform::set_title(const std::string& title) {
+    // WM_NAME and WM_ICON_NAME as compound text, for window managers that predate UTF-8
+    // titles; _NET_WM_NAME as UTF-8 for the rest.
+    Xutf8SetWMProperties(display_.get(), window_, title.c_str(), title.c_str(), nullptr, 0, nullptr,
+                         nullptr, nullptr);
+    const Atom utf8 = atom("UTF8_STRING");
+    for (const char* property : {"_NET_WM_NAME", "_NET_WM_ICON_NAME"}) {
+        XChangeProperty(display_.get(), window_, atom(property), utf8, 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(title.data()),
+                        static_cast<int>(title.size()));
+    }
+}
+
+void X11Platform::set_icon(const IconPixels& icon) {
+    // Format 32 properties are C longs, whatever their width.
+    std::vector<long> words;
+    words.reserve(icon.argb.size() + 2);
+    words.push_back(icon.width);
+    words.push_back(icon.height);
+    for (const std::uint32_t pixel : icon.argb) {
+        words.push_back(static_cast<long>(pixel));
+    }
+    XChangeProperty(display_.get(), window_, atom("_NET_WM_ICON"), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(words.data()),
+                    static_cast<int>(words.size()));
+}
+
+void X11Platform::set_content_size(Size size, Size minimum) {
+    // On a desktop scaled up for a dense screen the picture starts as large as everything else.
+    const double scale = xft_scale(display_.get());
+    const Size wanted{static_cast<int>(size.width * scale), static_cast<int>(size.height * scale)};
+    const Size screen = screen_size();
+    size_ = wanted;
+    // Centred, as a new window is placed where the window manager leaves it to the program.
+    const int x = std::max(0, (screen.width - wanted.width) / 2);
+    const int y = std::max(0, (screen.height - wanted.height) / 2);
+    XMoveResizeWindow(display_.get(), window_, x, y, static_cast<unsigned>(wanted.width),
+                      static_cast<unsigned>(wanted.height));
+    XSizeHints hints{};
+    hints.flags = PMinSize | PPosition | PSize;
+    hints.x = x;
+    hints.y = y;
+    hints.width = wanted.width;
+    hints.height = wanted.height;
+    hints.min_width = static_cast<int>(minimum.width * scale);
+    hints.min_height = static_cast<int>(minimum.height * scale);
+    XSetWMNormalHints(display_.get(), window_, &hints);
+}
+
+Size X11Platform::screen_size() const {
+    return {DisplayWidth(display_.get(), screen_), DisplayHeight(display_.get(), screen_)};
+}
+
+void X11Platform::show() {
+    XMapRaised(display_.get(), window_);
+    XFlush(display_.get());
+}
+
+void X11Platform::flush() {
+    if (lost_) {
+        return;
+    }
+    XFlush(display_.get());
+    // Writing may have read what the server sent meanwhile; it waits in Xlib's queue, where
+    // the descriptor no longer shows it.
+    events_waiting_ = !lost_ && XEventsQueued(display_.get(), QueuedAlready) > 0;
+}
+
+std::optional<Platform::Clock::time_point> X11Platform::deadline() const {
+    if (events_waiting_) {
+        return Clock::now();
+    }
+    return std::nullopt;
+}
+
+void X11Platform::take_events(std::deque<DesktopEvent>& into, std::size_t most, bool readable) {
+    events_waiting_ = false;
+    if (lost_) {
+        return;
+    }
+    Display* display = display_.get();
+    int available = XEventsQueued(display, readable ? QueuedAfterReading : QueuedAlready);
+    for (std::size_t taken = 0; available > 0 && taken < most && !lost_; ++taken, --available) {
+        XEvent event;
+        XNextEvent(display, &event);
+        translate(event, into);
+    }
+    events_waiting_ = !lost_ && available > 0;
+}
+
+void X11Platform::translate(XEvent& event, std::deque<DesktopEvent>& into) {
+    switch (event.type) {
+        case KeyPress: {
+            // X's own naming, Shift, Caps Lock and Num Lock included, as every X program sees.
+            KeySym keysym = NoSymbol;
+            std::array<char, 32> text{};
+            XLookupString(&event.xkey, text.data(), static_cast<int>(text.size()), &keysym,
+                          nullptr);
+            if (const char* name = XKeysymToString(keysym); keysym != NoSymbol && name) {
+                into.push_back({DesktopEvent::Kind::key, name});
+            }
+            break;
+        }
+        case Expose:
+            if (event.xexpose.count == 0) {
+                into.push_back({DesktopEvent::Kind::repaint, {}});
+            }
+            break;
+        case ConfigureNotify: {
+            const Size now{event.xconfigure.width, event.xconfigure.height};
+            if (now != size_) {
+                size_ = now;
+                into.push_back({DesktopEvent::Kind::repaint, {}});
+            }
+            break;
+        }
+        case ClientMessage:
+            if (event.xclient.format == 32 &&
+                static_cast<Atom>(event.xclient.data.l[0]) == delete_window_) {
+                into.push_back({DesktopEvent::Kind::close, {}});
+            }
+            break;
+        case MappingNotify:
+            XRefreshKeyboardMapping(&event.xmapping);
+            break;
+        default:
+            break;
+    }
+}
+
+Platform::Frame X11Platform::frame() {
+    if (lost_) {
+        return {};
+    }
+    const Size size = frame_size_within(size_, screen_size());
+    if (buffer_.has_size(size.width, size.height)) {
+        return {buffer_.cr(), size.width, size.height, false};
+    }
+    drop_frame();
+    if (!buffer_.remake(size.width, size.height)) {
+        return {};
+    }
+    image_ = make_image(size.width, size.height);
+    if (image_ == nullptr) {
+        buffer_.drop();
+        return {};
+    }
+    return {buffer_.cr(), size.width, size.height, true};
+}
+
+XImage* X11Platform::make_image(int width, int height) {
+    Display* display = display_.get();
+    const auto depth = static_cast<unsigned>(visual_.depth);
+    if (!conversion_) {
+        // The server reads cairo's own pixels.
+        return XCreateImage(display, visual_.visual, depth, ZPixmap, 0,
+                            reinterpret_cast<char*>(buffer_.data()), static_cast<unsigned>(width),
+                            static_cast<unsigned>(height), 32, buffer_.stride());
+    }
+    // Pixels of the window's own format, filled from the frame before they go out.
+    XImage* image =
+        XCreateImage(display, visual_.visual, depth, ZPixmap, 0, nullptr,
+                     static_cast<unsigned>(width), static_cast<unsigned>(height), 32, 0);
+    if (image == nullptr) {
+        return nullptr;
+    }
+    converted_.assign(static_cast<std::size_t>(image->bytes_per_line) * height, 0);
+    image->data = converted_.data();
+    // Written in this machine's order; Xlib swaps on the way if the server wants another.
+    image->byte_order = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
+    return image;
+}
+
+void X11Platform::show_frame(const cairo_region_t* changed) {
+    if (image_ == nullptr || lost_) {
+        return;
+    }
+    cairo_surface_flush(buffer_.surface());
+    for (int i = 0; i < cairo_region_num_rectangles(changed); ++i) {
+        cairo_rectangle_int_t area;
+        cairo_region_get_rectangle(changed, i, &area);
+        if (conversion_) {
+            convert(area);
+        }
+        XPutImage(display_.get(), window_, gc_, image_, area.x, area.y, area.x, area.y,
+                  static_cast<unsigned>(area.width), static_cast<unsigned>(area.height));
+    }
+    // XPutImage copies the pixels into the request, so the frame is free again at once and
+    // nothing needs to wait for the server.
+    XFlush(display_.get());
+}
+
+void X11Platform::convert(const cairo_rectangle_int_t& area) {
+    for (int y = area.y; y < area.y + area.height; ++y) {
+        char* row = image_->data + static_cast<std::ptrdiff_t>(y) * image_->bytes_per_line;
+        for (int x = area.x; x < area.x + area.width; ++x) {
+            const unsigned long pixel = conversion_->pixel(buffer_.word(x, y));
+            switch (image_->bits_per_pixel) {
+                case 32: {
+                    const auto value = static_cast<std::uint32_t>(pixel);
+                    std::memcpy(row + x * 4, &value, 4);
+                    break;
+                }
+                case 16: {
+                    const auto value = static_cast<std::uint16_t>(pixel);
+                    std::memcpy(row + x * 2, &value, 2);
+                    break;
+                }
+                case 8:
+                    row[x] = static_cast<char>(pixel);
+                    break;
+                default:
+                    XPutPixel(image_, x, y, pixel);
+                    break;
+            }
+        }
+    }
+}
+
+void X11Platform::drop_frame() {
+    if (image_ != nullptr) {
+        // The pixels belong to cairo or to us; the image only borrowed them.
+        image_->data = nullptr;
+        XDestroyImage(image_);
+        image_ = nullptr;
+    }
+    buffer_.drop();
+}
+
+}  // namespace
+
+std::unique_ptr<Platform> open_x11_platform(const std::string& application_id) {
+    return std::make_unique<X11Platform>(application_id);
+}
+
+}  // namespace toolkit
