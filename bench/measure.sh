@@ -66,12 +66,21 @@ stop_pulse() {
 }
 
 weston_pid=
+weston_window=
+# $1: the output's scale. Its output is an X window of the private X server.
 start_weston() {
   weston --backend=x11-backend.so --shell=kiosk-shell.so --socket=coilrun-measure \
-    --width=600 --height=400 --idle-time=0 --no-config >"$work/weston.log" 2>&1 &
+    --width=600 --height=400 --scale="$1" --idle-time=0 --no-config >"$work/weston.log" 2>&1 &
   weston_pid=$!
   for _ in $(seq 100); do [[ -S "$XDG_RUNTIME_DIR/coilrun-measure" ]] && break; sleep 0.05; done
+  weston_window=$(timeout 10 xdotool search --sync --class 'Weston Compositor' | head -1)
 }
+stop_weston() {
+  kill "$weston_pid" 2>/dev/null && wait "$weston_pid" 2>/dev/null || true
+  weston_pid=
+}
+# The compositor's output shows the snake: the game's first frame is on screen.
+first_frame_shown() { "$probe" "$weston_window" cells 2>/dev/null | grep -q S; }
 
 # Counts of the game and the sound server at one moment, kept under the suffix $1.
 declare -A at
@@ -81,6 +90,10 @@ sample() {
   at[preempt$1]=$(switches "$game_pid" nonvoluntary)
   at[server_cpu$1]=0
   at[server_wake$1]=0
+  at[compositor_cpu$1]=0
+  if [[ -n "$weston_pid" ]]; then
+    at[compositor_cpu$1]=$(cpu_ns "$weston_pid")
+  fi
   if [[ -n "$pulse_pid" ]]; then
     at[server_cpu$1]=$(cpu_ns "$pulse_pid")
     at[server_wake$1]=$(switches "$pulse_pid" voluntary)
@@ -89,15 +102,15 @@ sample() {
 }
 
 # One run of the game: prints its figures under the heading $1. With "wayland" as $2 it runs
-# on the compositor, where the time to a visible window is not measured.
+# on the compositor, and the time to a visible window is the time to its first frame there.
 measure() {
   local heading=$1 start visible
   start=$EPOCHREALTIME
   if [[ "${2:-}" == wayland ]]; then
     env -u DISPLAY WAYLAND_DISPLAY=coilrun-measure "$game" 2>"$work/game.log" &
     game_pid=$!
-    sleep 1
-    visible=$start
+    for _ in $(seq 500); do first_frame_shown && break; done
+    visible=$EPOCHREALTIME
   else
     "$game" 2>"$work/game.log" &
     game_pid=$!
@@ -120,11 +133,14 @@ measure() {
     -v p0="${at[preempt0]}" -v p1="${at[preempt1]}" -v peak="$peak_kb" -v threads="$threads" \
     -v sc0="${at[server_cpu0]}" -v sc1="${at[server_cpu1]}" -v sw0="${at[server_wake0]}" \
     -v sw1="${at[server_wake1]}" -v server="$([[ -n "$pulse_pid" ]] && echo 1 || echo 0)" \
+    -v cc0="${at[compositor_cpu0]}" -v cc1="${at[compositor_cpu1]}" \
+    -v compositor="$([[ -n "$weston_pid" ]] && echo 1 || echo 0)" \
     'BEGIN {
       span = t1 - t0
       game = 100 * (c1 - c0) / 1e9 / span
       if (visible > start) printf "  start to visible window   : %.3f s   (target < 0.2 s)\n", visible - start
       printf "  game CPU while playing    : %.2f %% of one core over %.1f s\n", game, span
+      if (compositor) printf "  compositor CPU            : %.2f %% of one core, on the game'"'"'s account\n", 100 * (cc1 - cc0) / 1e9 / span
       printf "  peak RSS                  : %.1f MB   (target < 30 MB)\n", peak / 1024
       printf "  game wake-ups, %d threads  : %.1f per second   (target <= 12)\n", threads, (w1 - w0) / span
       printf "    and preemptions         : %.1f per second\n", (p1 - p0) / span
@@ -142,12 +158,17 @@ start_pulse
 measure "X11, with a PulseAudio server (null sink):"
 stop_pulse
 if command -v weston >/dev/null; then
-  start_weston
-  measure "Wayland (weston, its X11 backend inside Xvfb), no sound server:" wayland
-  kill "$weston_pid" && wait "$weston_pid" 2>/dev/null || true
+  for scale in 1 2; do
+    start_weston "$scale"
+    measure "Wayland at ${scale}x (weston, its X11 backend inside Xvfb), no sound server:" wayland
+    start_pulse
+    measure "Wayland at ${scale}x, with a PulseAudio server (null sink):" wayland
+    stop_pulse
+    stop_weston
+  done
 fi
 
-loop=$(SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=none "$build/bench/coilrun_bench" \
+loop=$(SDL_AUDIODRIVER=none "$build/bench/coilrun_bench" \
   --benchmark_filter=TickSpacing --benchmark_format=csv 2>/dev/null | tail -1 || true)
 if [[ -n "$loop" ]]; then
   # csv columns after the timings: late_max, late_median, late_p90, ticks, work_median (ms)

@@ -86,6 +86,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 # Fontconfig resolves "Arial" to Liberation Sans, metric-compatible; DejaVu covers the rest.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2 | fonts-liberation, fonts-dejavu-core")
+# Title bars on compositors that leave them to the window, GNOME's among them.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libdecor-0-plugin-1-cairo")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${COILRUN_HOMEPAGE}")
 set(CPACK_GENERATOR DEB)
 # The source tarball is the `dist` target: exactly the files git tracks.

@@ -6,12 +6,14 @@ set -euo pipefail
 
 build_packages=(
   build-essential cmake pkg-config git dpkg-dev file librsvg2-bin
-  libsdl2-dev libcairo2-dev libpango1.0-dev libx11-dev libwayland-dev
+  libsdl2-dev libcairo2-dev libpango1.0-dev libx11-dev
+  libwayland-dev libwayland-bin wayland-protocols libdecor-0-dev libdecor-0-plugin-1-cairo
+  libxkbcommon-dev
   fonts-liberation2 fonts-dejavu-core
 )
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool x11-utils weston
+  xvfb xauth xdotool x11-utils weston xwayland mutter kwin-wayland dbus-daemon
   pulseaudio pulseaudio-utils
   clang libclang-rt-14-dev clang-format llvm
   desktop-file-utils appstream lintian mandoc

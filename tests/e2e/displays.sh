@@ -90,6 +90,64 @@ check "after a storm of 300 resizes, memory at 600 x 400 is back within 5 MB" \
   memory_back_after_resizes
 stop_game
 
+huge_window_stays_bounded() {
+  start_game
+  xdotool windowsize "$WID" 23500 23500
+  sleep 3
+  local rss
+  rss=$(rss_kb)
+  echo "       RSS $rss kB with a window asked to be 23500 x 23500 on a 2000 x 1500 screen"
+  kill -0 "$GAME_PID" || { sed 's/^/       game: /' "$WORK/game.log"; return 1; }
+  [[ ! -s "$WORK/game.log" ]] && { sanitized || ((rss < 80 * 1024)); } && closes_cleanly
+}
+check "a window asked to be 23500 x 23500 leaves the game running, its memory bounded" \
+  huge_window_stays_bounded
+
+start_game
+check "on X11 a held S repeats and flips the sound label over and over" \
+  label_flips_while_s_is_held
+stop_game
+
+ends_on_sigterm_with_x_stopped() {
+  start_game
+  kill -STOP "$XVFB_PID"
+  # Long enough for the game's requests to fill the connection and hold it in a write.
+  sleep 3
+  local ended=0
+  ends_on_sigterm || ended=1
+  kill -CONT "$XVFB_PID"
+  return $ended
+}
+check "with the X server stopped, SIGTERM still ends the game with 0 within 1 s" \
+  ends_on_sigterm_with_x_stopped
+
+# A socket that takes the connection and never says a word.
+silent_x_server() {
+  local number=$(( $(cat "$WORK/display") + 50 ))
+  python3 -c '
+import socket, sys, time
+s = socket.socket(socket.AF_UNIX)
+s.bind(sys.argv[1])
+s.listen(4)
+held = []
+while True:
+    held.append(s.accept())
+' "/tmp/.X11-unix/X$number" &
+  local listener=$! started status=0
+  sleep 0.3
+  started=$EPOCHREALTIME
+  DISPLAY=":$number" "$COILRUN" >"$WORK/game.log" 2>&1 || status=$?
+  local took
+  took=$(seconds_since "$started")
+  kill "$listener"
+  rm -f "/tmp/.X11-unix/X$number"
+  echo "       ended with $status after $took s: $(cat "$WORK/game.log")"
+  [[ $status == 1 && "$(wc -l <"$WORK/game.log")" == 1 ]] &&
+    grep -q '^coilrun: cannot open a window: .*does not answer' "$WORK/game.log" && under "$took" 5
+}
+check "an X server that never answers gets one line and status 1 within a few seconds" \
+  silent_x_server
+
 display_goes_away() {
   start_game
   local asked=$EPOCHREALTIME

@@ -143,6 +143,23 @@ await_end() {
   return 1
 }
 
+# S held down for a second: the keyboard repeats it, and each repeat flips the sound label,
+# which the probe sees change over and over.
+label_flips_while_s_is_held() {
+  (sleep 0.1 && xdotool keydown s && sleep 1 && xdotool keyup s) &
+  local holder=$! flips
+  flips=$("$PROBE" "$WID" changes 440 5 600 35 1.4)
+  wait "$holder"
+  echo "       the sound label changed $flips times"
+  [[ "$flips" -ge 5 ]]
+}
+
+ends_on_sigterm() {
+  local asked=$EPOCHREALTIME
+  kill -TERM "$GAME_PID"
+  await_end 1 "$asked" && [[ $ENDED_STATUS == 0 ]]
+}
+
 # Space, then Down: within half a second the snake has left row 5 downwards.
 turns_down() {
   keys space Down

@@ -13,6 +13,13 @@
 //                                      then prints its id
 //   probe 0 set-dpi DPI                sets the desktop's Xft.dpi, as a desktop scaled up would
 //   probe WINDOW close                 asks the window to close, as a window manager does
+//   probe WINDOW changes X1 Y1 X2 Y2 SECONDS
+//                                      watches the box, in board coordinates, for that long and
+//                                      prints how often its pixels changed
+//   probe WINDOW picture               where the game's picture lies in the window, "X Y W H":
+//                                      the box around its background colour; in a compositor's
+//                                      output window, PROBE_AREA="X Y W H" then makes every
+//                                      other command look only there
 //   probe WINDOW text X Y POINTS TEXT X1 Y1 X2 Y2
 //                                      how many pixels in the box differ from the game's own
 //                                      painting of that white Arial text on the background;
@@ -100,11 +107,24 @@ bool grab(Grab& g, Window window) {
     if (!XGetWindowAttributes(g.display, window, &attributes)) {
         return false;
     }
+    int x = 0;
+    int y = 0;
     g.width = attributes.width;
     g.height = attributes.height;
+    if (const char* area = std::getenv("PROBE_AREA"); area != nullptr && *area != '\0') {
+        int w = 0;
+        int h = 0;
+        if (std::sscanf(area, "%d %d %d %d", &x, &y, &w, &h) != 4 || x < 0 || y < 0 ||
+            x + w > g.width || y + h > g.height || w <= 0 || h <= 0) {
+            std::fprintf(stderr, "probe: PROBE_AREA %s is not within the window\n", area);
+            return false;
+        }
+        g.width = w;
+        g.height = h;
+    }
     g.visual = attributes.visual;
     g.exact = attributes.depth >= 24;
-    g.image = XGetImage(g.display, window, 0, 0, static_cast<unsigned>(g.width),
+    g.image = XGetImage(g.display, window, x, y, static_cast<unsigned>(g.width),
                         static_cast<unsigned>(g.height), AllPlanes, ZPixmap);
     return g.image != nullptr;
 }
@@ -178,6 +198,47 @@ int count_other(const Grab& g, const std::string& colours, char** box) {
         }
     }
     std::printf("%ld\n", other);
+    return 0;
+}
+
+// The picture is the one wide run of the background colour in its rows; stray pixels of that
+// colour elsewhere (a desktop's gradient, a shadow) make no such runs.
+int print_picture_box(const Grab& g) {
+    struct Run {
+        int start = 0;
+        int length = 0;
+    };
+    std::vector<Run> longest(static_cast<std::size_t>(g.height));
+    int widest = 0;
+    for (int y = 0; y < g.height; ++y) {
+        Run current;
+        for (int x = 0; x < g.width; ++x) {
+            if (g.at(x, y) == Rgb{0x1a, 0x1a, 0x1a}) {
+                current.length = current.length == 0 ? 1 : current.length + 1;
+                current.start = current.length == 1 ? x : current.start;
+                if (current.length > longest[y].length) {
+                    longest[y] = current;
+                }
+            } else {
+                current = {};
+            }
+        }
+        widest = std::max(widest, longest[y].length);
+    }
+    int x1 = g.width, x2 = -1, y1 = -1, y2 = -1;
+    for (int y = 0; y < g.height; ++y) {
+        if (widest > 0 && longest[y].length * 2 >= widest) {
+            y1 = y1 < 0 ? y : y1;
+            y2 = y;
+            x1 = std::min(x1, longest[y].start);
+            x2 = std::max(x2, longest[y].start + longest[y].length - 1);
+        }
+    }
+    if (y1 < 0) {
+        std::fprintf(stderr, "probe: no picture in the window\n");
+        return 1;
+    }
+    std::printf("%d %d %d %d\n", x1, y1, x2 - x1 + 1, y2 - y1 + 1);
     return 0;
 }
 
@@ -352,6 +413,52 @@ int set_dpi(const char* dpi) {
     return 0;
 }
 
+// Reads only the box, over and over, so that changes many times a second are all seen.
+int count_changes(const Grab& g, Window window, char** args) {
+    const toolkit::Fit f = g.fit();
+    int area_x = 0;
+    int area_y = 0;
+    if (const char* area = std::getenv("PROBE_AREA"); area != nullptr && *area != '\0') {
+        std::sscanf(area, "%d %d", &area_x, &area_y);
+    }
+    const auto to_window = [&f](const char* board, int offset, int origin) {
+        return origin + offset + static_cast<int>(std::atof(board) * f.scale);
+    };
+    const int x1 = to_window(args[0], f.offset_x, area_x);
+    const int y1 = to_window(args[1], f.offset_y, area_y);
+    const int x2 = to_window(args[2], f.offset_x, area_x);
+    const int y2 = to_window(args[3], f.offset_y, area_y);
+    const double seconds = std::atof(args[4]);
+    timespec start{};
+    clock_gettime(CLOCK_MONOTONIC, &start);
+    std::string last;
+    int changes = 0;
+    for (;;) {
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        if (static_cast<double>(now.tv_sec - start.tv_sec) + (now.tv_nsec - start.tv_nsec) / 1e9 >
+            seconds) {
+            break;
+        }
+        XImage* image = XGetImage(g.display, window, x1, y1, static_cast<unsigned>(x2 - x1),
+                                  static_cast<unsigned>(y2 - y1), AllPlanes, ZPixmap);
+        if (image == nullptr) {
+            return 1;
+        }
+        const std::string pixels(image->data,
+                                 static_cast<std::size_t>(image->bytes_per_line) * image->height);
+        XDestroyImage(image);
+        if (!last.empty() && pixels != last) {
+            ++changes;
+        }
+        last = pixels;
+        timespec pause{0, 2000000};
+        nanosleep(&pause, nullptr);
+    }
+    std::printf("%d\n", changes);
+    return 0;
+}
+
 int main(int argc, char** argv) {
     if (argc == 4 && std::string(argv[2]) == "set-dpi") {
         return set_dpi(argv[3]);
@@ -372,6 +479,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     const std::string command = argv[2];
+    if (command == "picture") {
+        return print_picture_box(g);
+    }
     if (command == "cells") {
         return print_cells(g);
     }
@@ -386,6 +496,9 @@ int main(int argc, char** argv) {
     }
     if (command == "text" && argc == 11) {
         return compare_text(g, argv + 3);
+    }
+    if (command == "changes" && argc == 8) {
+        return count_changes(g, static_cast<Window>(std::strtoul(argv[1], nullptr, 0)), argv + 3);
     }
     if (command == "save" && argc == 4) {
         return save(g, argv[3]);

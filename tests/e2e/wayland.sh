@@ -19,14 +19,15 @@ stop_weston() {
 }
 trap 'stop_weston; cleanup' EXIT
 
-# $1: the output's scale; $2: the backend ("x11" has a keyboard seat, "headless" has none).
+# $1: the output's scale; $2: the backend ("x11" has a keyboard seat, "headless" has none);
+# what follows is passed to weston.
 start_weston() {
   stop_weston
   export XDG_RUNTIME_DIR=$WORK/run
   mkdir -p "$XDG_RUNTIME_DIR"
   chmod 700 "$XDG_RUNTIME_DIR"
   weston --backend="${2:-x11}-backend.so" --shell=kiosk-shell.so --socket="$SOCKET" \
-    --width=600 --height=400 --scale="$1" --idle-time=0 --no-config >"$WORK/weston.log" 2>&1 &
+    --width=600 --height=400 --scale="$1" --idle-time=0 --no-config "${@:3}" >"$WORK/weston.log" 2>&1 &
   WESTON_PID=$!
   for _ in $(seq 100); do
     [[ -S "$XDG_RUNTIME_DIR/$SOCKET" ]] && break
@@ -49,12 +50,6 @@ start_wayland_game() {
 
 coilrun_lines() { grep -c '^coilrun:' "$WORK/game.log" || true; }
 
-ends_on_sigterm() {
-  local asked=$EPOCHREALTIME
-  kill -TERM "$GAME_PID"
-  await_end 1 "$asked" && [[ $ENDED_STATUS == 0 ]]
-}
-
 start_x
 for scale in 1 2; do
   start_weston "$scale"
@@ -69,6 +64,43 @@ for scale in 1 2; do
   retry "on Wayland at ${scale}x Down turns the snake down" 3 turns_down
   check "on Wayland at ${scale}x SIGTERM ends the game with status 0" ends_on_sigterm
 done
+
+start_wayland_game
+restart_clear_of_labels || true
+check "on Wayland a held S repeats and flips the sound label over and over" \
+  label_flips_while_s_is_held
+
+# A compositor that has stopped answering holds nothing: the game ends on SIGTERM.
+ends_on_sigterm_with_compositor_stopped() {
+  kill -STOP "$WESTON_PID"
+  sleep 1.5
+  local ended=0
+  ends_on_sigterm || ended=1
+  kill -CONT "$WESTON_PID"
+  return $ended
+}
+check "with the compositor stopped, SIGTERM still ends the game with 0 within 1 s" \
+  ends_on_sigterm_with_compositor_stopped
+
+# Both set, as GNOME, KDE and sway sessions set them: the game is a Wayland client, drawn
+# sharp at 2x by itself, and has no window on the compositor's X server.
+wayland_first_when_both_are_set() {
+  start_weston 2 x11 --xwayland
+  local xdisplay
+  xdisplay=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$WORK/weston.log")
+  [[ -n "$xdisplay" ]] || { echo "       weston started no X server"; return 1; }
+  env DISPLAY="$xdisplay" WAYLAND_DISPLAY="$SOCKET" "$COILRUN" >"$WORK/game.log" 2>&1 &
+  GAME_PID=$!
+  eventually has_drawn_a_snake || return 1
+  if DISPLAY="$xdisplay" timeout 2 xdotool search --name Coilrun >/dev/null 2>&1; then
+    echo "       the game opened a window on $xdisplay"
+    return 1
+  fi
+  "$PROBE" "$WID" sharp >/dev/null
+}
+check "with DISPLAY and WAYLAND_DISPLAY both set the game is a Wayland client, sharp at 2x" \
+  wayland_first_when_both_are_set
+stop_game
 
 known_by_its_application_id() {
   start_wayland_game WAYLAND_DEBUG=client

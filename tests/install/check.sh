@@ -89,11 +89,14 @@ check "lintian --pedantic finds nothing in the package" bash -c "[[ ! -s '$work/
 depends=$(dpkg-deb -f "$first" Depends)
 echo "       Depends: $depends"
 depends_on_its_libraries() {
-  for library in libsdl2-2.0-0 libcairo2 libpangocairo-1.0-0 fonts-liberation2; do
+  for library in libsdl2-2.0-0 libcairo2 libpangocairo-1.0-0 libx11-6 libwayland-client0 \
+    libdecor-0-0 libxkbcommon0 fonts-liberation2; do
     [[ "$depends" == *"$library"* ]] || return 1
   done
 }
 check "the package depends on the libraries the binary links and on its fonts" depends_on_its_libraries
+check "the package recommends libdecor's title bars" \
+  bash -c "[[ \"\$(dpkg-deb -f '$first' Recommends)\" == *libdecor-0-plugin-1-cairo* ]]"
 contents=$(dpkg-deb -c "$first")
 puts_game_and_menu_entry() {
   grep -q ' ./usr/games/coilrun$' <<<"$contents" &&
