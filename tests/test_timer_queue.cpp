@@ -20,7 +20,7 @@ class TimerQueueTest : public ::testing::Test {
         queue.add(delay_ms, [this, name] { fired.push_back(name); });
     }
     void run_round() {
-        queue.run_due([] {}, [] { return true; });
+        queue.run_due([this] { queue.fire_next(); }, [] { return true; });
     }
 };
 
@@ -79,7 +79,7 @@ TEST_F(TimerQueueTest, ATimerArmedDuringARoundWaitsForTheNext) {
 TEST_F(TimerQueueTest, RoundStopsWhenAskedTo) {
     arm(0, "a");
     arm(0, "b");
-    queue.run_due([] {}, [this] { return fired.empty(); });
+    queue.run_due([this] { queue.fire_next(); }, [this] { return fired.empty(); });
     EXPECT_EQ(fired, (std::vector<std::string>{"a"}));
     EXPECT_EQ(queue.size(), 1u);
 }

@@ -92,3 +92,19 @@ TEST(Window, CloseRequestIsSeenWithoutBeingTaken) {
     EXPECT_TRUE(window.close_requested());
     EXPECT_TRUE(window.close_requested());
 }
+
+TEST(Window, TheLoopTellsWhenEachTimerCallbackStartsAndEnds) {
+    toolkit::Window window{toolkit::Desktop::in_memory};
+    int traced = 0;
+    window.set_timer_trace(
+        [&](toolkit::Window::Clock::time_point started, toolkit::Window::Clock::time_point ended) {
+            EXPECT_LE(started, ended);
+            if (++traced == 2) {
+                window.queue_close();
+            }
+        });
+    std::function<void()> tick = [&] { window.after(0, tick); };
+    window.after(0, tick);
+    window.run();
+    EXPECT_EQ(traced, 2);
+}

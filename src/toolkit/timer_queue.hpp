@@ -29,11 +29,12 @@ class TimerQueue {
     // Runs the earliest timer, due or not; false when there is none.
     bool fire_next();
 
-    // Runs the timers due now, in order, calling `after_each` after each one. Timers armed by
-    // them wait for the next round, even when due at once, so a chain of zero delays cannot
-    // hold the loop; `keep_going` answering false ends the round early.
-    template <typename AfterEach, typename KeepGoing>
-    void run_due(AfterEach after_each, KeepGoing keep_going);
+    // Runs the timers due now, in order, each through `fire`, which is to call fire_next()
+    // with whatever the caller does around a callback. Timers armed by them wait for the next
+    // round, even when due at once, so a chain of zero delays cannot hold the loop;
+    // `keep_going` answering false ends the round early.
+    template <typename Fire, typename KeepGoing>
+    void run_due(Fire fire, KeepGoing keep_going);
 
     // Whole milliseconds to sleep until the earliest timer is due, 0 when it is; -1 without
     // timers. `other` is something else due, a key's repeat say, that may come first.
@@ -57,8 +58,8 @@ class TimerQueue {
     std::uint64_t next_order_ = 0;
 };
 
-template <typename AfterEach, typename KeepGoing>
-void TimerQueue::run_due(AfterEach after_each, KeepGoing keep_going) {
+template <typename Fire, typename KeepGoing>
+void TimerQueue::run_due(Fire fire, KeepGoing keep_going) {
     const auto round_began = now_();
     const std::uint64_t armed_before = next_order_;
     while (!timers_.empty() && keep_going()) {
@@ -66,8 +67,7 @@ void TimerQueue::run_due(AfterEach after_each, KeepGoing keep_going) {
         if (next.due > round_began + kEarlyGrace || next.order >= armed_before) {
             break;
         }
-        fire_next();
-        after_each();
+        fire();
     }
 }
 

@@ -204,8 +204,12 @@ Ending Window::run() {
         if (const std::optional<Ending> end = self.ending()) {
             return *end;
         }
-        self.timers.run_due([&self] { self.present_if_changed(); },
-                            [&self] { return !self.ending(); });
+        self.timers.run_due(
+            [&self] {
+                self.fire_next_timer();
+                self.present_if_changed();
+            },
+            [&self] { return !self.ending(); });
         if (self.ending()) {
             continue;
         }

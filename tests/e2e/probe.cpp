@@ -13,6 +13,7 @@
 //                                      then prints its id
 //   probe 0 set-dpi DPI                sets the desktop's Xft.dpi, as a desktop scaled up would
 //   probe WINDOW close                 asks the window to close, as a window manager does
+//   probe WINDOW light X1 Y1 X2 Y2     how many pixels in the box are light enough to be text
 //   probe WINDOW changes X1 Y1 X2 Y2 SECONDS
 //                                      watches the box, in board coordinates, for that long and
 //                                      prints how often its pixels changed
@@ -161,6 +162,19 @@ int print_cells(const Grab& g) {
     return 0;
 }
 
+// Pixels in the box, in window pixels, light enough to be text: every channel at least 0xc0.
+int count_light(const Grab& g, char** box) {
+    long light = 0;
+    for (int y = std::atoi(box[1]); y < std::atoi(box[3]) && y < g.height; ++y) {
+        for (int x = std::atoi(box[0]); x < std::atoi(box[2]) && x < g.width; ++x) {
+            const Rgb c = g.at(x, y);
+            light += std::min({c.red, c.green, c.blue}) >= 0xc0 ? 1 : 0;
+        }
+    }
+    std::printf("%ld\n", light);
+    return 0;
+}
+
 int box_walk(const Grab& g, char** box, bool count_white) {
     const int x1 = std::atoi(box[0]), y1 = std::atoi(box[1]);
     const int x2 = std::atoi(box[2]), y2 = std::atoi(box[3]);
@@ -227,7 +241,7 @@ int print_picture_box(const Grab& g) {
     }
     int x1 = g.width, x2 = -1, y1 = -1, y2 = -1;
     for (int y = 0; y < g.height; ++y) {
-        if (widest > 0 && longest[y].length * 2 >= widest) {
+        if (widest >= 100 && longest[y].length * 2 >= widest) {
             y1 = y1 < 0 ? y : y1;
             y2 = y;
             x1 = std::min(x1, longest[y].start);
@@ -487,6 +501,9 @@ int main(int argc, char** argv) {
     }
     if ((command == "white" || command == "region") && argc == 7) {
         return box_walk(g, argv + 3, command == "white");
+    }
+    if (command == "light" && argc == 7) {
+        return count_light(g, argv + 3);
     }
     if (command == "sharp") {
         return check_sharp(g);

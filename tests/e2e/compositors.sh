@@ -1,0 +1,125 @@
+#!/usr/bin/env bash
+# The game on GNOME's and KDE's own compositors, each nested in a private X server whose window
+# shows their output: mutter leaves title bars to the window, so libdecor draws them; kwin
+# offers fractional scales, at which the game draws at the true pixel size.
+source "$(dirname "$0")/lib.sh" "$@"
+export SDL_AUDIODRIVER=none
+if sanitized; then
+  # The compositors' own libraries are not the game's to leak-check.
+  export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
+fi
+for tool in mutter kwin_wayland dbus-run-session python3; do
+  command -v "$tool" >/dev/null || { echo "compositors: $tool is missing (scripts/install-deps.sh --test)"; exit 1; }
+done
+
+start_x
+
+COMPOSITOR_PID=
+stop_compositor() {
+  stop_game
+  # dbus-run-session and the compositor under it share one process group of their own; a
+  # compositor slow to end on SIGTERM is not waited for.
+  if [[ -n "$COMPOSITOR_PID" ]]; then
+    kill -- "-$COMPOSITOR_PID" 2>/dev/null
+    gone() { ! kill -0 -- "-$COMPOSITOR_PID" 2>/dev/null; }
+    within 2 gone || kill -KILL -- "-$COMPOSITOR_PID" 2>/dev/null
+    wait "$COMPOSITOR_PID" 2>/dev/null || true
+  fi
+  COMPOSITOR_PID=
+  unset PROBE_AREA
+}
+trap 'stop_compositor; cleanup' EXIT
+
+# The top-level window whose title starts with $1; xdotool reads only WM_NAME, which the
+# compositors leave unset.
+window_titled() {
+  xwininfo -root -children | awk -v want="\"$1" 'index($0, want) { print $1; exit }'
+}
+window_appears() { WID=$(window_titled "$1") && [[ -n "$WID" ]]; }
+
+# $1: a name for its files and socket; $2: how the title of its output window starts; the
+# rest, the command. Each gets a home and runtime folder of its own.
+start_compositor() {
+  local name=$1 title=$2
+  shift 2
+  export HOME=$WORK/$name-home XDG_CONFIG_HOME=$WORK/$name-home/config
+  export XDG_RUNTIME_DIR=$WORK/$name-run
+  mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
+  chmod 700 "$XDG_RUNTIME_DIR"
+  setsid dbus-run-session -- "$@" >"$WORK/$name.log" 2>&1 &
+  COMPOSITOR_PID=$!
+  for _ in $(seq 200); do
+    [[ -S "$XDG_RUNTIME_DIR/coilrun-$name" ]] && break
+    sleep 0.05
+  done
+  [[ -S "$XDG_RUNTIME_DIR/coilrun-$name" ]] || { echo "       $name did not start:"; tail -5 "$WORK/$name.log"; return 1; }
+  within 10 window_appears "$title" || { echo "       no window titled $title"; return 1; }
+}
+
+# Starts the game on the compositor and finds its picture in the output window.
+start_nested_game() {
+  env -u DISPLAY WAYLAND_DISPLAY="coilrun-$1" "$COILRUN" >"$WORK/game.log" 2>&1 &
+  GAME_PID=$!
+  picture_found() {
+    PROBE_AREA=$("$PROBE" "$WID" picture 2>/dev/null) && area && ((AREA_H >= 100))
+  }
+  within 10 picture_found || return 1
+  export PROBE_AREA
+  echo "       the picture lies at $PROBE_AREA (x y width height) in the compositor's output"
+  eventually has_drawn_a_snake
+}
+
+area() { read -r AREA_X AREA_Y AREA_W AREA_H <<<"$PROBE_AREA"; }
+
+# libdecor's title bar above the picture: the window's title and buttons, light on a dark band.
+has_a_title_bar() {
+  area
+  local light
+  light=$(PROBE_AREA= "$PROBE" "$WID" light "$AREA_X" $((AREA_Y - 30)) $((AREA_X + AREA_W)) "$AREA_Y")
+  echo "       $light light pixels in the band above the picture"
+  [[ "$light" -gt 40 ]]
+}
+
+focus_picture() {
+  area
+  PROBE_AREA= xdotool mousemove --window "$WID" $((AREA_X + AREA_W - 5)) $((AREA_Y + AREA_H - 5)) click 1
+  sleep 0.1
+}
+
+on_mutter() {
+  start_compositor mutter 'mutter"' mutter --nested --wayland --no-x11 \
+    --wayland-display=coilrun-mutter || return 1
+  start_nested_game mutter || return 1
+  area
+  # Its focus ring may cover the outermost pixel.
+  ((AREA_W >= 596 && AREA_W <= 600 && AREA_H >= 396 && AREA_H <= 400)) ||
+    { echo "       not 600 x 400"; return 1; }
+  has_a_title_bar || return 1
+  focus_picture
+  retry "on mutter Down turns the snake down" 3 turns_down
+}
+check "on GNOME's mutter the picture shows under libdecor's title bar" on_mutter
+stop_compositor
+
+on_kwin_at_one_and_a_half() {
+  # Its binary carries a file capability that a container may refuse to grant; a plain copy
+  # runs anywhere.
+  cp "$(command -v kwin_wayland)" "$WORK/kwin_wayland"
+  start_compositor kwin 'KDE Wayland Compositor' "$WORK/kwin_wayland" --x11-display "$DISPLAY" \
+    --scale 1.5 --socket coilrun-kwin --width 1200 --height 800 || return 1
+  start_nested_game kwin || return 1
+  area
+  [[ "$AREA_W $AREA_H" == "900 600" ]] || { echo "       not drawn at 900 x 600 pixels"; return 1; }
+  labels_match() {
+    restart_clear_of_labels &&
+      eventually text_shown 50 20 14 "Score: 0" 0 5 110 35 &&
+      text_shown 530 20 12 "(S)Sound: ON" 440 5 600 35 && "$PROBE" "$WID" sharp >/dev/null
+  }
+  focus_picture
+  retry "on kwin at 1.5x the picture is the game's own painting at 900 x 600, sharp" 3 labels_match
+}
+check "on KDE's kwin at a scale of 1.5 the game draws at the true pixel size" \
+  on_kwin_at_one_and_a_half
+stop_compositor
+
+finish
