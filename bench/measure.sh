@@ -67,10 +67,11 @@ stop_pulse() {
 
 weston_pid=
 weston_window=
-# $1: the output's scale. Its output is an X window of the private X server.
+# $1: the output's scale; the rest goes to weston. Its output is an X window of the private X
+# server.
 start_weston() {
   weston --backend=x11-backend.so --shell=kiosk-shell.so --socket=coilrun-measure \
-    --width=600 --height=400 --scale="$1" --idle-time=0 --no-config >"$work/weston.log" 2>&1 &
+    --width=600 --height=400 --scale="$1" --idle-time=0 --no-config "${@:2}" >"$work/weston.log" 2>&1 &
   weston_pid=$!
   for _ in $(seq 100); do [[ -S "$XDG_RUNTIME_DIR/coilrun-measure" ]] && break; sleep 0.05; done
   weston_window=$(timeout 10 xdotool search --sync --class 'Weston Compositor' | head -1)
@@ -164,6 +165,11 @@ if command -v weston >/dev/null; then
     start_pulse
     measure "Wayland at ${scale}x, with a PulseAudio server (null sink):" wayland
     stop_pulse
+    stop_weston
+    # Weston's GL renderer is Mesa's software one here, and pays for its whole output on
+    # every frame; its pixman renderer repaints only the damaged cells.
+    start_weston "$scale" --use-pixman
+    measure "Wayland at ${scale}x, weston's pixman renderer, no sound server:" wayland
     stop_weston
   done
 fi
