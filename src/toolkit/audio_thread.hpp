@@ -1,6 +1,5 @@
 #pragma once
 
-#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -10,102 +9,75 @@
 #include <string>
 #include <vector>
 
+#include "toolkit/sound_device.hpp"
+
 namespace toolkit {
 
-// The one thread that talks to the sound system: SDL's audio subsystem and its device live
-// here, so a sound server that hangs holds only this thread, never the game's. It starts SDL's
-// audio and opens the device when a tone comes, and ends both once the game has been quiet for
-// a moment, so that between cues no stream is open and nothing of the audio wakes.
+// The one thread that talks to the sound system, so that a sound system that is slow or hangs
+// holds only this thread, never the game's. The game hands tones over and goes on; the thread
+// opens the device when they come, gives it the samples as fast as it takes them, watches that
+// it takes them, and closes it once the game has been quiet for a moment, so that between cues
+// no stream is open and nothing of the audio wakes.
 //
-// The game's thread hands over one tone at a time and waits, with a bound, until it has been
-// heard. All state the two threads share is behind one mutex; the thread holds its own
-// reference to it, so it may outlive the Tone that started it when it is stuck at exit.
+// All state the two threads share is behind one mutex, never held while the device is called.
+// The thread holds its own reference to it, so it may outlive the Tone that started it when
+// it is stuck at exit.
 class AudioThread {
   public:
-    enum class Outcome {
-        heard,
-        silent,     // no device could be had; `problem()` says why
-        no_answer,  // the thread did not finish in time: the sound system does not answer
-        cut_short,  // the player's side asked for it
-    };
+    using Clock = std::chrono::steady_clock;
 
-    // Starts the thread. Call on the game's thread, before other threads read the environment.
-    static std::shared_ptr<AudioThread> start();
+    // Starts the thread. The environment the sound system reads must be set before.
+    static std::shared_ptr<AudioThread> start(std::unique_ptr<SoundDevice> device,
+                                              const SoundTimings& timings);
 
-    // Plays the samples and waits until they have been heard, at most `bound` longer than
-    // they last; `stop_asked` is polled meanwhile and cuts the tone short when true.
-    template <typename StopAsked>
-    Outcome play(std::vector<std::int16_t> samples, int duration_ms,
-                 std::chrono::milliseconds bound, StopAsked stop_asked);
+    // Queues the samples behind those of the same cue; a new cue takes the place of whatever
+    // of the last one is still waiting, so the sound never lags the game by more than a cue.
+    // Never waits on the sound system.
+    void hand_over(std::vector<std::int16_t> samples, bool new_cue);
+    // Drops whatever is still waiting to be heard.
+    void cut_short();
 
-    // Why the last tone was silent; empty when it was heard.
+    // Why tones do not sound now; empty while they do.
     std::string problem() const;
 
     // Asks the thread to close its device and end; true when it did within `bound`. A thread
-    // that did not is left to itself, and SDL is not shut down under it.
+    // that did not is left to itself and goes with the process.
     bool stop(std::chrono::milliseconds bound);
 
   private:
-    using Clock = std::chrono::steady_clock;
+    AudioThread(std::unique_ptr<SoundDevice> device, const SoundTimings& timings);
 
-    // With no thread to play them, every tone is silent for this reason.
     void refuse(const std::string& why);
-    bool hand_over(std::vector<std::int16_t> samples);
-    // Waits at most until `until` for the tone to be done; true when it is.
-    bool wait_done(Clock::time_point until);
-    void cut_short();
-
     void serve();
-    std::string sound(const std::vector<std::int16_t>& samples);
-    std::string ensure_device();
-    bool start_audio();
-    void end_audio();
+    void feed(std::vector<std::int16_t> samples, bool new_cue, bool cut);
     bool open_device();
-    void close_device();
-    bool device_lost() const;
-    // Closes a device that went away, to be tried again later; says so.
-    std::string lose_device();
-    std::string wait_until_heard();
-    bool cancelled();
+    void watch_device();
+    void give_up(const std::string& why);
+    void set_problem(const std::string& why);
+    std::optional<Clock::time_point> next_check() const;
+
+    const SoundTimings timings_;
 
     mutable std::mutex mutex_;
     std::condition_variable work_;
-    std::condition_variable done_;
-    std::vector<std::int16_t> request_;
-    bool requested_ = false;
-    bool busy_ = false;
-    bool cancel_ = false;
+    std::condition_variable ended_signal_;
+    std::vector<std::int16_t> pending_;
+    bool new_cue_ = false;
+    bool cut_ = false;
     bool stopping_ = false;
     bool ended_ = false;
     std::string problem_;
+    // Samples handed over and not yet taken by the thread, since when.
+    std::optional<Clock::time_point> waiting_since_;
 
     // Only the audio thread touches these.
-    bool audio_started_ = false;
-    std::uint32_t device_ = 0;
-    int buffer_ms_ = 0;
+    std::unique_ptr<SoundDevice> device_;
     std::optional<Clock::time_point> next_attempt_;
+    // When the device last took samples, and how many it then held.
+    Clock::time_point progress_at_;
+    std::size_t progress_queued_ = 0;
+    // When what was last given will have been heard.
+    Clock::time_point heard_by_;
 };
-
-template <typename StopAsked>
-AudioThread::Outcome AudioThread::play(std::vector<std::int16_t> samples, int duration_ms,
-                                       std::chrono::milliseconds bound, StopAsked stop_asked) {
-    if (!hand_over(std::move(samples))) {
-        return Outcome::no_answer;
-    }
-    const auto give_up = Clock::now() + std::chrono::milliseconds(duration_ms) + bound;
-    // Short slices, so that a close of the window is seen while a tone sounds.
-    constexpr auto kSlice = std::chrono::milliseconds(20);
-    while (!wait_done(std::min(give_up, Clock::now() + kSlice))) {
-        if (stop_asked()) {
-            cut_short();
-            return Outcome::cut_short;
-        }
-        if (Clock::now() >= give_up) {
-            cut_short();
-            return Outcome::no_answer;
-        }
-    }
-    return problem().empty() ? Outcome::heard : Outcome::silent;
-}
 
 }  // namespace toolkit

@@ -5,18 +5,20 @@
 #include <numbers>
 #include <optional>
 
+#include <thread>
+
 #include "toolkit/audio_thread.hpp"
+#include "toolkit/sound_device.hpp"
 
 namespace toolkit {
 
 namespace {
 
 constexpr double kAmplitude = 0.3 * 32767.0;
-// How much longer than a tone the game waits for it at most: enough for a device to open and
-// play out its buffer, little enough that a sound server that hangs never holds the game.
-constexpr std::chrono::milliseconds kToneGrace{300};
 // How long closing waits for the audio thread before leaving it be.
 constexpr std::chrono::milliseconds kStopGrace{300};
+// How often a sounding tone looks whether the window is closing.
+constexpr std::chrono::milliseconds kInterruptSlice{20};
 
 int samples_for(int ms) {
     return static_cast<int>(static_cast<long long>(ms) * Tone::kSampleRate / 1000);
@@ -25,14 +27,20 @@ int samples_for(int ms) {
 }  // namespace
 
 struct Tone::Impl {
-    Impl() : audio(AudioThread::start()) {}
+    using Clock = std::chrono::steady_clock;
+
+    Impl(std::unique_ptr<SoundDevice> device, const SoundTimings& timings)
+        : timings(timings), audio(AudioThread::start(std::move(device), timings)) {}
     ~Impl() { audio->stop(kStopGrace); }
 
     void play(int freq, int duration_ms);
     void tell_silent_once(const std::string& reason);
     bool should_stop() const { return interrupted && interrupted(); }
 
+    const SoundTimings timings;
     std::shared_ptr<AudioThread> audio;
+    // When the last tone ended, to tell the tones of one cue from the next cue.
+    std::optional<Clock::time_point> last_end;
     bool silent = false;
     // Why tones first went silent, once they have.
     std::optional<std::string> silent_reason;
@@ -41,7 +49,11 @@ struct Tone::Impl {
     std::function<void(int, int)> told_play;
 };
 
-Tone::Tone() : impl_(std::make_unique<Impl>()) {}
+Tone::Tone() : Tone(open_sdl_sound_device(), SoundTimings{}) {}
+
+Tone::Tone(std::unique_ptr<SoundDevice> device, const SoundTimings& timings)
+    : impl_(std::make_unique<Impl>(std::move(device), timings)) {}
+
 Tone::~Tone() = default;
 
 void Tone::play(int freq, int duration_ms) {
@@ -70,18 +82,28 @@ void Tone::on_play(std::function<void(int freq, int duration_ms)> told) {
     impl_->told_play = std::move(told);
 }
 
+// The one deadline of a tone counts from the moment it is handed over; whatever the device
+// does meanwhile, the caller is held that long and no longer.
 void Tone::Impl::play(int freq, int duration_ms) {
     if (duration_ms <= 0 || should_stop()) {
         return;
     }
-    using Outcome = AudioThread::Outcome;
-    const Outcome outcome = audio->play(synthesize(freq, duration_ms), duration_ms, kToneGrace,
-                                        [this] { return should_stop(); });
-    silent = outcome == Outcome::silent || outcome == Outcome::no_answer;
-    if (outcome == Outcome::silent) {
-        tell_silent_once(audio->problem());
-    } else if (outcome == Outcome::no_answer) {
-        tell_silent_once("the sound system does not answer");
+    const auto handed = Clock::now();
+    const bool new_cue = !last_end || handed - *last_end > timings.same_cue;
+    audio->hand_over(synthesize(freq, duration_ms), new_cue);
+    const auto deadline = handed + std::chrono::milliseconds(duration_ms);
+    for (auto now = Clock::now(); now < deadline; now = Clock::now()) {
+        if (should_stop()) {
+            audio->cut_short();
+            break;
+        }
+        std::this_thread::sleep_until(std::min(deadline, now + kInterruptSlice));
+    }
+    last_end = Clock::now();
+    const std::string problem = audio->problem();
+    silent = !problem.empty();
+    if (silent) {
+        tell_silent_once(problem);
     }
 }
 

@@ -8,17 +8,24 @@
 
 namespace toolkit {
 
-// Plays one sine tone at a time and waits until it has been heard. The audio device is open
-// only while tones sound: between cues nothing of the audio runs. Without a usable device it
-// stays silent and returns at once; a sound server that hangs holds a tone at most a little
-// longer than the tone itself. It tries the device again now and then, so a device or server
-// that comes back is used again.
+class SoundDevice;
+struct SoundTimings;
+
+// Plays one sine tone at a time and holds the caller exactly as long as the tone lasts. The
+// samples go to the audio thread, which gives them to the device as fast as it takes them: a
+// device slow to start plays a cue late rather than holding the game longer, and a new cue
+// takes the place of what is left of an old one. The device is open only while tones sound:
+// between cues nothing of the audio runs. Without a usable device, or with one that has
+// taken nothing for two seconds, tones are silent; it tries the device again now and then, so
+// a device or server that comes back is used again.
 class Tone {
   public:
     static constexpr int kSampleRate = 48000;
     static constexpr int kFadeMs = 5;
 
     Tone();
+    // Test seam: tones on this device, with these timings.
+    Tone(std::unique_ptr<SoundDevice> device, const SoundTimings& timings);
     ~Tone();
     Tone(const Tone&) = delete;
     Tone& operator=(const Tone&) = delete;
@@ -33,7 +40,7 @@ class Tone {
     // if they already are.
     void on_silent(std::function<void(const std::string& reason)> told);
 
-    // Whether the last tone asked for could not sound.
+    // Whether the sound could not be heard when the last tone ended.
     bool silent() const;
 
     // Test seam: told of every tone asked for, before it sounds.

@@ -17,8 +17,11 @@ stop_sound_server() {
 trap 'stop_sound_server; cleanup' EXIT
 
 # In its own runtime directory, where the game looks for it as for a desktop's server. Its one
-# sink is a pipe read at the pace of a sound card, so the recording holds what it mixed.
+# sink is a pipe read at the pace of a sound card, so the recording holds what it mixed; with
+# "null" as $1, the null sink a machine without a sound card has, slow to start a stream.
 start_sound_server() {
+  local sink="module-pipe-sink sink_name=mixed file=$WORK/mixed.fifo format=s16le rate=48000 channels=1 use_system_clock_for_timing=yes"
+  [[ "${1:-}" == null ]] && sink="module-null-sink sink_name=null rate=48000 channels=1"
   export XDG_RUNTIME_DIR=$WORK/run HOME=$WORK/home
   unset PULSE_SERVER
   mkdir -p "$XDG_RUNTIME_DIR/pulse" "$HOME"
@@ -27,7 +30,7 @@ start_sound_server() {
   mkfifo "$WORK/mixed.fifo"
   pulseaudio --daemonize=no -n --use-pid-file=no --exit-idle-time=-1 --log-target=stderr \
     --load="module-native-protocol-unix socket=$XDG_RUNTIME_DIR/pulse/native auth-anonymous=1" \
-    --load="module-pipe-sink sink_name=mixed file=$WORK/mixed.fifo format=s16le rate=48000 channels=1 use_system_clock_for_timing=yes" \
+    --load="$sink" \
     >"$WORK/pulse.log" 2>&1 &
   PA_PID=$!
   cat "$WORK/mixed.fifo" >"$WORK/mixed.raw" &
@@ -159,6 +162,32 @@ comes_back() {
   cue_started
 }
 retry "a server that comes back is used again" 2 comes_back
+stop_game
+
+# A null sink takes a second or two to start draining a new stream: the cue is late, but it
+# holds the game only as long as it lasts, and the sound system is not taken for dead.
+game_overs_on_a_null_sink() {
+  stop_sound_server
+  start_sound_server null || return 1
+  start_game
+  local slowest=0 took
+  for round in $(seq 10); do
+    keys space
+    sleep 0.15
+    local pressed=$EPOCHREALTIME
+    keys Up Left
+    # The fatal tick comes within 100 ms of the keys, the banner 400 ms after it.
+    within 1 banner_shown || { echo "       no banner in round $round"; return 1; }
+    took=$(seconds_since "$pressed")
+    slowest=$(awk -v t="$took" -v s="$slowest" 'BEGIN { print (t > s ? t : s) }')
+    sleep 0.3
+  done
+  echo "       slowest banner: $slowest s after the fatal keys"
+  sed 's/^/       game: /' "$WORK/game.log"
+  [[ ! -s "$WORK/game.log" ]] && under "$slowest" 0.65
+}
+check "ten game-overs on a null sink: no line, each banner at most 0.5 s after the fatal tick" \
+  game_overs_on_a_null_sink
 stop_game
 
 finish

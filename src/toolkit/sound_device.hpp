@@ -1,0 +1,50 @@
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace toolkit {
+
+// A device that plays 48 kHz mono 16-bit samples queued to it, as the audio thread sees it.
+// Only the audio thread calls it, and any call may take as long as the sound system takes.
+class SoundDevice {
+  public:
+    virtual ~SoundDevice() = default;
+
+    // Empty when the device is open and playing what is queued; else why not.
+    virtual std::string open() = 0;
+    virtual bool is_open() const = 0;
+    // Empty when the samples were queued behind what is there; else why not.
+    virtual std::string queue(const std::vector<std::int16_t>& samples) = 0;
+    // Samples queued and not yet taken by the device.
+    virtual std::size_t queued() = 0;
+    // How long the device holds samples it has taken before they are heard.
+    virtual std::chrono::milliseconds buffered() const = 0;
+    virtual void clear() = 0;
+    // The device went away under us (a headset switched off, the sound server gone).
+    virtual bool lost() = 0;
+    virtual void close() = 0;
+};
+
+// SDL's audio: its subsystem is started when the device opens and ended when it closes, so
+// that between cues nothing of it runs.
+std::unique_ptr<SoundDevice> open_sdl_sound_device();
+
+// How long the audio thread gives the sound system, and how long it keeps a device open.
+struct SoundTimings {
+    // A device that takes no samples for this long does not answer.
+    std::chrono::milliseconds no_answer{2000};
+    // A device that failed is tried again after this long, so one that comes back is used.
+    std::chrono::milliseconds retry{3000};
+    // The device stays open this long after a tone, so the tones of a cue, and cues close
+    // together, do not pay for opening it again.
+    std::chrono::milliseconds linger{500};
+    // Tones handed over within this of the last one's end belong to the same cue.
+    std::chrono::milliseconds same_cue{50};
+};
+
+}  // namespace toolkit

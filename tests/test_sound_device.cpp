@@ -1,0 +1,301 @@
+// The tone generator over a scripted sound device: what the game waits for, and what the
+// device is given, whatever the device does.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "toolkit/sound_device.hpp"
+#include "toolkit/tone.hpp"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+constexpr int kSamplesPerMs = 48;
+
+// How the scripted device behaves.
+struct Script {
+    milliseconds open_takes{0};
+    // It takes samples this long after opening; never, when unset.
+    std::optional<milliseconds> drains_after = milliseconds(0);
+    // The first device opened goes away this long after it opened.
+    std::optional<milliseconds> first_lost_after;
+};
+
+// What the device went through, kept apart from it so the test reads it after the tone ends.
+struct Record {
+    std::mutex mutex;
+    std::condition_variable changed;
+    int opens = 0;
+    int closes = 0;
+    int clears = 0;
+    std::size_t given = 0;
+    std::size_t taken = 0;
+};
+
+class ScriptedDevice final : public toolkit::SoundDevice {
+  public:
+    ScriptedDevice(Script script, std::shared_ptr<Record> record)
+        : script_(script), record_(std::move(record)) {}
+
+    std::string open() override {
+        // The device itself being slow, as a null sink or a Bluetooth headset is.
+        std::this_thread::sleep_for(script_.open_takes);
+        std::lock_guard lock(record_->mutex);
+        ++record_->opens;
+        open_ = true;
+        opened_at_ = last_ = Clock::now();
+        queued_ = taken_ = 0;
+        return {};
+    }
+    bool is_open() const override { return open_; }
+    std::string queue(const std::vector<std::int16_t>& samples) override {
+        std::lock_guard lock(record_->mutex);
+        advance();
+        queued_ += samples.size();
+        record_->given += samples.size();
+        return {};
+    }
+    std::size_t queued() override {
+        std::lock_guard lock(record_->mutex);
+        advance();
+        return queued_ - taken_;
+    }
+    milliseconds buffered() const override { return milliseconds(10); }
+    void clear() override {
+        std::lock_guard lock(record_->mutex);
+        advance();
+        queued_ = taken_;
+        ++record_->clears;
+    }
+    bool lost() override {
+        std::lock_guard lock(record_->mutex);
+        return script_.first_lost_after && record_->opens == 1 &&
+               Clock::now() - opened_at_ > *script_.first_lost_after;
+    }
+    void close() override {
+        std::lock_guard lock(record_->mutex);
+        open_ = false;
+        ++record_->closes;
+        record_->changed.notify_all();
+    }
+
+  private:
+    // Takes samples at a sound card's pace from the moment it starts draining.
+    void advance() {
+        const auto now = Clock::now();
+        if (script_.drains_after && now > opened_at_ + *script_.drains_after) {
+            const auto from = std::max(last_, opened_at_ + *script_.drains_after);
+            const auto us = std::chrono::duration_cast<std::chrono::microseconds>(now - from);
+            const std::size_t more = static_cast<std::size_t>(us.count()) * kSamplesPerMs / 1000;
+            const std::size_t before = taken_;
+            taken_ = std::min(queued_, taken_ + more);
+            record_->taken += taken_ - before;
+        }
+        last_ = now;
+    }
+
+    Script script_;
+    std::shared_ptr<Record> record_;
+    bool open_ = false;
+    Clock::time_point opened_at_;
+    Clock::time_point last_;
+    std::size_t queued_ = 0;
+    std::size_t taken_ = 0;
+};
+
+struct DeviceCase {
+    const char* name;
+    Script script;
+    std::vector<int> tones_ms;
+    // Each tone a cue of its own, rather than the tones of one cue.
+    bool separate_cues;
+    std::optional<milliseconds> close_after;
+    // What the game waits for all the tones together.
+    milliseconds waits_at_least;
+    milliseconds waits_at_most;
+    std::size_t given_at_least;
+    std::size_t given_at_most;
+    int opens;
+    // Part of the reason told once when tones went silent; empty: never silent.
+    std::string silent_because;
+};
+
+void PrintTo(const DeviceCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class SoundDeviceTest : public ::testing::TestWithParam<DeviceCase> {};
+
+TEST_P(SoundDeviceTest, TheGameWaitsOnlyForTheTonesAndTheDeviceGetsThem) {
+    const DeviceCase& c = GetParam();
+    auto record = std::make_shared<Record>();
+    toolkit::SoundTimings timings;
+    timings.no_answer = milliseconds(300);
+    timings.retry = milliseconds(150);
+    timings.linger = milliseconds(100);
+    timings.same_cue = c.separate_cues ? milliseconds(0) : milliseconds(50);
+    std::vector<std::string> told;
+    Clock::duration waited{};
+    {
+        toolkit::Tone tone(std::make_unique<ScriptedDevice>(c.script, record), timings);
+        tone.on_silent([&told](const std::string& reason) { told.push_back(reason); });
+        const auto start = Clock::now();
+        if (c.close_after) {
+            tone.set_interrupt([&] { return Clock::now() - start > *c.close_after; });
+        }
+        for (const int ms : c.tones_ms) {
+            tone.play(440, ms);
+        }
+        waited = Clock::now() - start;
+    }
+    EXPECT_GE(waited, c.waits_at_least);
+    EXPECT_LE(waited, c.waits_at_most);
+    std::lock_guard lock(record->mutex);
+    EXPECT_GE(record->given, c.given_at_least);
+    EXPECT_LE(record->given, c.given_at_most);
+    EXPECT_EQ(record->opens, c.opens);
+    EXPECT_EQ(record->opens, record->closes) << "every device opened is closed by the end";
+    if (c.silent_because.empty()) {
+        EXPECT_TRUE(told.empty()) << told.front();
+    } else {
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_NE(told[0].find(c.silent_because), std::string::npos) << told[0];
+    }
+}
+
+constexpr std::size_t kCue = 400 * kSamplesPerMs;
+
+INSTANTIATE_TEST_SUITE_P(
+    Devices, SoundDeviceTest,
+    ::testing::Values(DeviceCase{"Prompt",
+                                 {},
+                                 {70, 70},
+                                 false,
+                                 {},
+                                 milliseconds(140),
+                                 milliseconds(165),
+                                 140 * kSamplesPerMs,
+                                 140 * kSamplesPerMs,
+                                 1,
+                                 ""},
+                      // Opening takes longer than the first tone: the game does not wait for it,
+                      // and the cue is played late, whole.
+                      DeviceCase{"SlowToOpen",
+                                 {milliseconds(300), milliseconds(0), {}},
+                                 {200, 200},
+                                 false,
+                                 {},
+                                 milliseconds(400),
+                                 milliseconds(440),
+                                 kCue,
+                                 kCue,
+                                 1,
+                                 ""},
+                      DeviceCase{"SlowToStartDraining",
+                                 {milliseconds(0), milliseconds(250), {}},
+                                 {200, 200},
+                                 false,
+                                 {},
+                                 milliseconds(400),
+                                 milliseconds(440),
+                                 kCue,
+                                 kCue,
+                                 1,
+                                 ""},
+                      // Takes nothing: given up once, said once, tried again later.
+                      DeviceCase{"NoAnswer",
+                                 {milliseconds(0), std::nullopt, {}},
+                                 {100, 100, 100, 100, 100, 100},
+                                 false,
+                                 {},
+                                 milliseconds(600),
+                                 milliseconds(660),
+                                 100 * kSamplesPerMs,
+                                 600 * kSamplesPerMs,
+                                 2,
+                                 "does not answer"},
+                      // Goes away after its first tone, and the next device opened is used.
+                      DeviceCase{"LostThenBack",
+                                 {milliseconds(0), milliseconds(0), milliseconds(30)},
+                                 {100, 100, 100, 100, 100, 100},
+                                 true,
+                                 {},
+                                 milliseconds(600),
+                                 milliseconds(660),
+                                 200 * kSamplesPerMs,
+                                 600 * kSamplesPerMs,
+                                 2,
+                                 "went away"},
+                      // Cues close together share one opening of the device.
+                      DeviceCase{"LingersBetweenCues",
+                                 {},
+                                 {70, 70, 70, 70},
+                                 true,
+                                 {},
+                                 milliseconds(280),
+                                 milliseconds(310),
+                                 280 * kSamplesPerMs,
+                                 280 * kSamplesPerMs,
+                                 1,
+                                 ""},
+                      // A new cue takes the place of what is left of the last one on a slow device.
+                      DeviceCase{"NewCueReplacesTheOld",
+                                 {milliseconds(0), milliseconds(250), {}},
+                                 {200, 200, 200},
+                                 true,
+                                 {},
+                                 milliseconds(600),
+                                 milliseconds(640),
+                                 600 * kSamplesPerMs,
+                                 600 * kSamplesPerMs,
+                                 1,
+                                 ""},
+                      // The window closing mid-cue ends the tone at once.
+                      DeviceCase{"ClosedMidCue",
+                                 {},
+                                 {2000, 200},
+                                 false,
+                                 milliseconds(100),
+                                 milliseconds(100),
+                                 milliseconds(160),
+                                 2000 * kSamplesPerMs,
+                                 2000 * kSamplesPerMs,
+                                 1,
+                                 ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SoundDevice, ANewCueOnASlowDeviceLeavesAtMostOneCueToBeHeard) {
+    auto record = std::make_shared<Record>();
+    toolkit::SoundTimings timings;
+    timings.same_cue = milliseconds(0);
+    {
+        toolkit::Tone tone(std::make_unique<ScriptedDevice>(
+                               Script{milliseconds(0), milliseconds(250), {}}, record),
+                           timings);
+        for (int i = 0; i < 3; ++i) {
+            tone.play(440, 200);
+        }
+        std::unique_lock lock(record->mutex);
+        EXPECT_GE(record->clears, 2) << "each new cue dropped what was left of the last";
+    }
+}
+
+TEST(SoundDevice, TheDeviceClosesOnceTheGameIsQuiet) {
+    auto record = std::make_shared<Record>();
+    toolkit::SoundTimings timings;
+    timings.linger = milliseconds(100);
+    toolkit::Tone tone(std::make_unique<ScriptedDevice>(Script{}, record), timings);
+    tone.play(440, 70);
+    std::unique_lock lock(record->mutex);
+    EXPECT_EQ(record->closes, 0) << "still open right after the tone";
+    EXPECT_TRUE(
+        record->changed.wait_for(lock, milliseconds(2000), [&] { return record->closes == 1; }));
+}
+
+}  // namespace
