@@ -241,8 +241,7 @@ X11Platform::~X11Platform() {
     drop_frame();
     std::erase(open_platforms(), this);
     if (lost_) {
-        // Nothing can be said to a server that is gone; Xlib would only report it again.
-        (void)display_.release();
+        // Nothing can be said to a server that is gone; closing frees only our side of it.
         return;
     }
     XFreeGC(display_.get(), gc_);
