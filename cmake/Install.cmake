@@ -31,8 +31,15 @@ add_custom_command(
   COMMENT "Writing the changelog from NEWS"
   VERBATIM)
 
-# The icon's sizes, rendered from the checked-in SVG; tools/icon.cpp draws that SVG.
-find_program(RSVG_CONVERT rsvg-convert REQUIRED)
+# The icon's sizes, rendered from the checked-in SVG; tools/icon.cpp draws that SVG. Only an
+# install needs them, so a build of the game alone does without rsvg-convert.
+find_program(RSVG_CONVERT rsvg-convert)
+if(NOT RSVG_CONVERT)
+  message(STATUS "rsvg-convert not found (librsvg2-bin): the icons cannot be rendered, so the "
+                 "install and package targets will say so")
+  set(RSVG_CONVERT ${CMAKE_COMMAND} -E echo "rsvg-convert is missing: install librsvg2-bin" &&
+      false)
+endif()
 set(COILRUN_ICON_SVG ${CMAKE_SOURCE_DIR}/data/${COILRUN_APP_ID}.svg)
 set(COILRUN_ICON_DIR ${CMAKE_CURRENT_BINARY_DIR}/icons)
 set(COILRUN_ICON_FILES)

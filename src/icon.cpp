@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "game/coilrun.hpp"
+
 namespace {
 
 constexpr int kGrid = 8;  // the icon is a board of 8 x 8 cells
@@ -38,12 +40,13 @@ const Spot kFood{4, 5};
 }  // namespace
 
 toolkit::Canvas icon_picture() {
-    toolkit::Canvas canvas(kSide, kSide, "#1a1a1a");
+    toolkit::Canvas canvas(kSide, kSide, Coilrun::BACKGROUND);
     for (const Spot& s : coil()) {
         canvas.create_rectangle(s.column * kCell, s.row * kCell, (s.column + 1) * kCell,
-                                (s.row + 1) * kCell, "#4CAF50", "#2e7d32");
+                                (s.row + 1) * kCell, Coilrun::SEGMENT_FILL,
+                                Coilrun::SEGMENT_OUTLINE);
     }
     canvas.create_oval(kFood.column * kCell, kFood.row * kCell, (kFood.column + 1) * kCell,
-                       (kFood.row + 1) * kCell, "#ff5252", "#c62828");
+                       (kFood.row + 1) * kCell, Coilrun::FOOD_FILL, Coilrun::FOOD_OUTLINE);
     return canvas;
 }

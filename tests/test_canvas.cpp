@@ -60,3 +60,21 @@ TEST(Colour, ParsesHexAndWhiteAndRejectsTheRest) {
         EXPECT_THROW(Colour::parse(bad), std::invalid_argument) << bad;
     }
 }
+
+// A record left unread grows only so far; past that it says that everything changed.
+TEST(Canvas, ALongRecordOfChangesBecomesEverything) {
+    toolkit::Canvas canvas(600, 400, "#1a1a1a");
+    const auto label = canvas.create_text(50, 20, "Score: 0", {"Arial", 14}, "white");
+    canvas.forget_changes();
+    for (int i = 0; i < 10; ++i) {
+        canvas.set_text(label, "Score: " + std::to_string(i));
+    }
+    EXPECT_FALSE(canvas.changes().everything);
+    for (int i = 0; i < 2000; ++i) {
+        canvas.set_text(label, "Score: " + std::to_string(i));
+    }
+    EXPECT_TRUE(canvas.changes().everything);
+    EXPECT_LE(canvas.changes().retexted.size(), 1024u);
+    canvas.forget_changes();
+    EXPECT_FALSE(canvas.changes().everything);
+}

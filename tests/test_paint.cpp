@@ -186,3 +186,26 @@ TEST(Paint, PaintingOnlyTheChangesEndsWithTheSamePicture) {
         EXPECT_TRUE(same_pixels(screen.get(), fresh.get())) << width << "x" << height;
     }
 }
+
+// Changes scattered in more pieces than are worth putting on screen one by one: the whole
+// picture is painted instead, and ends the same.
+TEST(Paint, ScatteredChangesPastThePieceLimitPaintTheWholePicture) {
+    toolkit::Canvas canvas(600, 400, "#1a1a1a");
+    toolkit::Painter painter;
+    toolkit::CairoSurfacePtr screen(cairo_image_surface_create(CAIRO_FORMAT_RGB24, 600, 400));
+    toolkit::CairoPtr cr(cairo_create(screen.get()));
+    painter.paint_changes(canvas, cr.get(), 600, 400, true);
+    canvas.forget_changes();
+    const int scattered = static_cast<int>(toolkit::Painter::kMostPieces) + 8;
+    for (int i = 0; i < scattered; ++i) {
+        const int x = (i % 10) * 60;
+        const int y = (i / 10) * 60;
+        canvas.create_rectangle(x, y, x + 20, y + 20, "#4CAF50", "#2e7d32", "snake");
+    }
+    const toolkit::CairoRegionPtr damage = painter.paint_changes(canvas, cr.get(), 600, 400, false);
+    EXPECT_LE(cairo_region_num_rectangles(damage.get()),
+              static_cast<int>(toolkit::Painter::kMostPieces));
+    toolkit::CairoSurfacePtr fresh(cairo_image_surface_create(CAIRO_FORMAT_RGB24, 600, 400));
+    painter.paint(canvas, fresh.get());
+    EXPECT_TRUE(same_pixels(screen.get(), fresh.get()));
+}

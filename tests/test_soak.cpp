@@ -25,7 +25,8 @@ const char* const kKeys[] = {"Up", "Down", "Left", "Right", "space", "Shift_L", 
 
 }  // namespace
 
-// A long session of random play: nothing may pile up, neither items nor memory.
+// A long session of random play, each tick painted onto the window's frame as the loop paints
+// it: nothing may pile up, neither items, nor layouts, nor memory.
 TEST_F(GameTest, HundredThousandTicksOfRandomPlayStayFlat) {
     press("s");
     // Fonts are found on a thread of their own once text is first laid out; that work is done
@@ -42,6 +43,7 @@ TEST_F(GameTest, HundredThousandTicksOfRandomPlayStayFlat) {
             press(kKeys[choice]);
         }
         tick();
+        window.present_now();
         most_items = std::max(most_items, game.canvas.items().size());
         if (i == 10000) {
             heap_early = heap_in_use();
@@ -51,6 +53,7 @@ TEST_F(GameTest, HundredThousandTicksOfRandomPlayStayFlat) {
             ASSERT_EQ(broken_invariant(game, window, true), "") << "after tick " << i;
         }
     }
+    EXPECT_FALSE(game.canvas.changed()) << "every tick was put on screen";
     EXPECT_LE(game.canvas.items().size(), 2u + 600u + 1u + 1u);
     EXPECT_LE(most_items, 2u + 600u + 1u + 1u);
     // Some slack for the allocator's own bookkeeping; growth per tick would be megabytes.

@@ -52,14 +52,18 @@ TEST(Window, AFloodOfKeysDoesNotStarveADueTimer) {
     window.create_canvas(600, 400, "#1a1a1a");
     int keys_before_tick = -1;
     int keys = 0;
-    window.on_key([&](const toolkit::KeyEvent&) { ++keys; });
+    // The tick falls due while the keys are being handled.
+    window.on_key([&](const toolkit::KeyEvent&) {
+        if (++keys == 1) {
+            window.after(0, [&] {
+                keys_before_tick = keys;
+                window.queue_close();
+            });
+        }
+    });
     for (int i = 0; i < 5000; ++i) {
         window.queue_key("x");
     }
-    window.after(0, [&] {
-        keys_before_tick = keys;
-        window.queue_close();
-    });
     window.run();
     EXPECT_GE(keys_before_tick, 0);
     EXPECT_LT(keys_before_tick, 5000);

@@ -7,10 +7,6 @@ const toolkit::Font kSoundFont{"Arial", 12};
 const toolkit::Font kBannerFont{"Arial", 24};
 
 constexpr const char* kLabelColour = "white";
-constexpr const char* kSegmentFill = "#4CAF50";
-constexpr const char* kSegmentOutline = "#2e7d32";
-constexpr const char* kFoodFill = "#ff5252";
-constexpr const char* kFoodOutline = "#c62828";
 
 }  // namespace
 
@@ -41,9 +37,9 @@ void Coilrun::draw_objects() {
     canvas.delete_tag("snake");
     canvas.delete_tag("food");
     for (const Cell& cell : snake) {
-        canvas.create_rectangle(cell.x, cell.y, cell.x + SIZE, cell.y + SIZE, kSegmentFill,
-                                kSegmentOutline, "snake");
+        canvas.create_rectangle(cell.x, cell.y, cell.x + SIZE, cell.y + SIZE, SEGMENT_FILL,
+                                SEGMENT_OUTLINE, "snake");
     }
-    canvas.create_oval(food.x, food.y, food.x + SIZE, food.y + SIZE, kFoodFill, kFoodOutline,
+    canvas.create_oval(food.x, food.y, food.x + SIZE, food.y + SIZE, FOOD_FILL, FOOD_OUTLINE,
                        "food");
 }

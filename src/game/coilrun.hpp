@@ -28,6 +28,10 @@ class Coilrun {
 
     static constexpr const char* TITLE = "\U0001F40D Coilrun";
     static constexpr const char* BACKGROUND = "#1a1a1a";
+    static constexpr const char* SEGMENT_FILL = "#4CAF50";
+    static constexpr const char* SEGMENT_OUTLINE = "#2e7d32";
+    static constexpr const char* FOOD_FILL = "#ff5252";
+    static constexpr const char* FOOD_OUTLINE = "#c62828";
 
     // Returns once the first tick has run and the next one is armed. A seed makes the food
     // positions repeatable; without one they differ from run to run.

@@ -170,6 +170,11 @@ void Window::deliver_key(const KeyEvent& event) {
     impl_->deliver_key(event);
 }
 
+void Window::present_now() {
+    impl_->shown = true;
+    impl_->present_if_changed();
+}
+
 void Window::queue_key(const std::string& keysym) {
     impl_->events.push_back({DesktopEvent::Kind::key, keysym});
 }

@@ -43,14 +43,16 @@ back_to_the_start_size() {
 }
 retry "back at 600 x 400 it is painted as at the start" 3 back_to_the_start_size
 
+banner_up() { [[ "$(banner_white)" -gt 800 ]]; }
+# The fatal tick comes within 100 ms of the keys; its silent cue holds it 400 ms, as a heard one.
 plays_on_without_sound() {
   keys space
   sleep 0.15
   keys Up Left
-  sleep 0.3
-  [[ "$(banner_white)" -gt 800 ]]
+  within 0.65 banner_up
 }
-retry "without a sound device a game plays to its end at once" 5 plays_on_without_sound
+retry "without a sound device a game plays to its end, a cue holding it no longer than it lasts" \
+  5 plays_on_without_sound
 
 says_so_once() {
   [[ "$(grep -c 'no sound' "$WORK/game.log")" == 1 ]]

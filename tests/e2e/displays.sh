@@ -37,7 +37,7 @@ with_stderr_closed() {
   GAME_PID=$!
   WID=$(timeout 5 xdotool search --sync --onlyvisible --name 'Coilrun' | head -1)
   [[ -n "$WID" ]] || return 1
-  xdotool windowfocus --sync "$WID" 2>/dev/null || true
+  timeout 5 xdotool windowfocus --sync "$WID" 2>/dev/null || true
   # A game over without a sound device prints the game's one line: it must go nowhere.
   keys space
   sleep 0.15

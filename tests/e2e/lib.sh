@@ -4,6 +4,9 @@ set -euo pipefail
 
 COILRUN=$1
 PROBE=$2
+for tool in Xvfb xdotool xprop xwininfo awk; do
+  command -v "$tool" >/dev/null || { echo "e2e: $tool is missing (scripts/install-deps.sh --test)"; exit 1; }
+done
 WORK=$(mktemp -d)
 XVFB_PID=
 GAME_PID=
@@ -25,6 +28,11 @@ start_x() {
     [[ -s "$WORK/display" ]] && break
     sleep 0.05
   done
+  if [[ ! -s "$WORK/display" ]]; then
+    echo "e2e: the X server did not start:"
+    sed 's/^/    /' "$WORK/xvfb.log"
+    exit 1
+  fi
   export DISPLAY=":$(cat "$WORK/display")"
   unset SDL_VIDEODRIVER WAYLAND_DISPLAY
   # A sound device that plays in real time, so cues hold the game as they would for a player.
@@ -34,8 +42,13 @@ start_x() {
 start_game() {
   "$COILRUN" >"$WORK/game.log" 2>&1 &
   GAME_PID=$!
-  WID=$(xdotool search --sync --onlyvisible --name 'Coilrun' | head -1)
-  xdotool mousemove --window "$WID" 10 390 windowfocus --sync "$WID" 2>/dev/null || true
+  WID=$(timeout 10 xdotool search --sync --onlyvisible --name 'Coilrun' | head -1)
+  if [[ -z "$WID" ]]; then
+    echo "       no game window within 10 s:"
+    sed 's/^/       game: /' "$WORK/game.log"
+    return 1
+  fi
+  timeout 5 xdotool mousemove --window "$WID" 10 390 windowfocus --sync "$WID" 2>/dev/null || true
   sleep 0.15
 }
 
@@ -104,13 +117,16 @@ restart_clear_of_labels() {
 }
 region_is() { [[ "$(region "$1" "$2" "$3" "$4")" == "$5" ]]; }
 
-# Tries a check that depends on presses landing inside one tick a few times before failing.
+# Tries a check that depends on presses landing inside one tick a few times before failing;
+# says how many tries it took, and those that took more than one are listed at the end.
+RETRIED=()
 retry() {
-  local name=$1 tries=$2
+  local name=$1 tries=$2 try
   shift 2
-  for _ in $(seq "$tries"); do
+  for try in $(seq "$tries"); do
     if "$@"; then
-      pass "$name"
+      pass "$name (try $try of $tries)"
+      ((try == 1)) || RETRIED+=("$name: $try tries")
       return
     fi
   done
@@ -170,6 +186,10 @@ turns_down() {
 }
 
 finish() {
+  if ((${#RETRIED[@]} > 0)); then
+    echo "checks that needed more than one try:"
+    printf '    %s\n' "${RETRIED[@]}"
+  fi
   echo "$PASSES passed, $FAILURES failed"
   [[ $FAILURES -eq 0 ]]
 }

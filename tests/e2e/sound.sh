@@ -4,6 +4,9 @@
 # holds the game.
 TONES=$3
 source "$(dirname "$0")/lib.sh" "$1" "$2"
+for tool in pulseaudio pactl; do
+  command -v "$tool" >/dev/null || { echo "e2e: $tool is missing (scripts/install-deps.sh --test)"; exit 1; }
+done
 
 PA_PID=
 READER_PID=

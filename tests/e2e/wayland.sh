@@ -3,6 +3,7 @@
 # probe reads. Its kiosk shell gives the game's window the whole output, 600 x 400, so the
 # picture lies where it would in a window of that size, at 1x and at 2x.
 source "$(dirname "$0")/lib.sh" "$@"
+command -v weston >/dev/null || { echo "e2e: weston is missing (scripts/install-deps.sh --test)"; exit 1; }
 export SDL_AUDIODRIVER=none
 if sanitized; then
   # SDL on Wayland loads Mesa's GL drivers and unloads them at exit, leaving blocks the leak
@@ -33,8 +34,14 @@ start_weston() {
     [[ -S "$XDG_RUNTIME_DIR/$SOCKET" ]] && break
     sleep 0.05
   done
+  if [[ ! -S "$XDG_RUNTIME_DIR/$SOCKET" ]]; then
+    echo "e2e: weston did not start:"
+    sed 's/^/    /' "$WORK/weston.log"
+    exit 1
+  fi
   if [[ "${2:-x11}" == x11 ]]; then
     WID=$(timeout 10 xdotool search --sync --class 'Weston Compositor' | head -1)
+    [[ -n "$WID" ]] || { echo "e2e: weston showed no output window"; exit 1; }
   fi
 }
 

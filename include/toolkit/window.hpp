@@ -88,6 +88,9 @@ class Window {
     std::optional<int> next_timer_delay_ms() const;
     bool fire_next_timer();
     void deliver_key(const KeyEvent& event);
+    // Paints what changed onto the window's frame and puts it on screen, as the loop does
+    // after each callback.
+    void present_now();
     // Events as if the desktop had sent them, taken by run() in order.
     void queue_key(const std::string& keysym);
     void queue_close();
