@@ -27,6 +27,9 @@ int main() {
     keep_standard_streams_open();
     try {
         toolkit::Window window(toolkit::Desktop::user, COILRUN_APP_ID);
+        if (!toolkit::Window::fonts_available()) {
+            std::fprintf(stderr, "coilrun: no usable font: texts show as boxes\n");
+        }
         window.set_icon(icon_picture());
         window.tone().on_silent([](const std::string& reason) {
             std::fprintf(stderr, "coilrun: no sound, playing silently: %s\n", reason.c_str());

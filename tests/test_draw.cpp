@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include "game_fixture.hpp"
 
 TEST(LabelTexts, ScoreSoundAndBanner) {
@@ -75,4 +76,26 @@ TEST_F(GameTest, BannerShowsInWhiteAndSegmentsCoverIt) {
     EXPECT_GT(picture.count(kWhite, 150, 120, 450, 280), 500);
     EXPECT_EQ(picture.count(kWhite, 301, 201, 339, 239), 0);
     EXPECT_EQ(picture.cell_centre({300, 200}), kSegmentFill);
+}
+
+// Run with a fontconfig that offers no font at all (see tests/CMakeLists.txt); skipped where
+// fonts are found, as in the rest of the suite.
+TEST_F(GameTest, WithoutAnyFontEveryTextShowsAsBoxesAtEverySize) {
+    const char* fonts = std::getenv("FONTCONFIG_FILE");
+    if (fonts == nullptr || std::string(fonts).find("no-fonts.conf") == std::string::npos) {
+        GTEST_SKIP() << "runs only without fonts";
+    }
+    EXPECT_FALSE(toolkit::Window::fonts_available());
+    game.food = kFarFood;
+    game.game_over();
+    for (const double scale : {1.0, 1.5, 1.0}) {
+        const int width = static_cast<int>(600 * scale);
+        const int height = static_cast<int>(400 * scale);
+        const Picture picture(game.canvas, width, height);
+        const auto at = [scale](int v) { return static_cast<int>(v * scale); };
+        EXPECT_GT(picture.count(kWhite, 0, at(5), at(110), at(35)), 20)
+            << "score label at " << scale;
+        EXPECT_GT(picture.count(kWhite, at(440), at(5), width, at(35)), 20) << "sound label";
+        EXPECT_GT(picture.count(kWhite, at(100), at(120), at(500), at(280)), 400) << "banner";
+    }
 }

@@ -72,6 +72,8 @@ class Window {
 
     void after(int ms, std::function<void()> callback);
     void on_key(std::function<void(const KeyEvent&)> handler);
+    // Whether texts are drawn in a font; without any, each character shows as a box.
+    static bool fonts_available();
     Tone& tone();
 
     // Shows the window and serves timers and events until the window is closed, the program

@@ -1,5 +1,7 @@
 #include "toolkit/paint.hpp"
 
+#include <fontconfig/fontconfig.h>
+
 #include <pango/pangofc-fontmap.h>
 
 #include <algorithm>
@@ -22,6 +24,62 @@ constexpr double kDotsPerInch = 96.0;
 void set_source(cairo_t* cr, const Colour& colour) {
     cairo_set_source_rgb(cr, colour.red, colour.green, colour.blue);
 }
+
+// A text laid out as one hollow box per character, as where a font lacks a glyph: what is
+// drawn when there is no font at all. Lines are left-aligned, the block centred on its point.
+class BoxText {
+  public:
+    explicit BoxText(const Item& item) : x_(item.x1), y_(item.y1) {
+        em_ = item.font.points * kDotsPerInch / 72.0;
+        std::vector<int> line{0};
+        for (const unsigned char c : item.text) {
+            if (c == '\n') {
+                line.push_back(0);
+            } else if ((c & 0xc0) != 0x80) {
+                // One per character: the first byte of each in UTF-8.
+                ++line.back();
+            }
+        }
+        lines_ = line;
+        for (const int characters : lines_) {
+            widest_ = std::max(widest_, characters);
+        }
+    }
+
+    Box bounds() const {
+        const double width = widest_ * advance();
+        const double height = static_cast<double>(lines_.size()) * line_height();
+        return {x_ - width / 2 - 1, y_ - height / 2 - 1, x_ + width / 2 + 1, y_ + height / 2 + 1};
+    }
+
+    void paint(cairo_t* cr) const {
+        const Box block = bounds();
+        const double thickness = std::max(1.0, em_ / 14.0);
+        cairo_save(cr);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+        for (std::size_t row = 0; row < lines_.size(); ++row) {
+            const double top = block.y1 + 1 + row * line_height() + (line_height() - 0.8 * em_) / 2;
+            for (int column = 0; column < lines_[row]; ++column) {
+                const double left = block.x1 + 1 + column * advance() + 0.05 * em_;
+                cairo_rectangle(cr, left, top, 0.5 * em_, 0.8 * em_);
+                cairo_rectangle(cr, left + thickness, top + thickness, 0.5 * em_ - 2 * thickness,
+                                0.8 * em_ - 2 * thickness);
+            }
+        }
+        cairo_fill(cr);
+        cairo_restore(cr);
+    }
+
+  private:
+    double advance() const { return 0.6 * em_; }
+    double line_height() const { return 1.2 * em_; }
+
+    double x_;
+    double y_;
+    double em_ = 0;
+    std::vector<int> lines_;
+    int widest_ = 0;
+};
 
 FontDescriptionPtr describe(const Font& font) {
     FontDescriptionPtr description(pango_font_description_new());
@@ -86,6 +144,16 @@ Fit fit_picture(int output_width, int output_height, int picture_width, int pict
         return static_cast<int>(std::floor((output - picture * scale) / 2.0));
     };
     return {scale, margin(output_width, picture_width), margin(output_height, picture_height)};
+}
+
+bool fonts_available() {
+    // Asked once: fontconfig's fonts do not come and go while the game runs.
+    // Pango always names its generic families, so fontconfig is asked for real fonts.
+    static const bool available = [] {
+        const FcFontSet* fonts = FcConfigGetFonts(FcConfigGetCurrent(), FcSetSystem);
+        return fonts != nullptr && fonts->nfont > 0;
+    }();
+    return available;
 }
 
 Painter::Painter() : context_(pango_font_map_create_context(pango_cairo_font_map_get_default())) {
@@ -252,6 +320,9 @@ Box Painter::box_of(const Item& item, Painted& painted) {
     if (item.text.empty()) {
         return {item.x1, item.y1, item.x1, item.y1};
     }
+    if (!fonts_available()) {
+        return BoxText(item).bounds();
+    }
     PangoRectangle ink{};
     PangoRectangle logical{};
     pango_layout_get_extents(layout_for(item, painted).layout.get(), &ink, &logical);
@@ -295,6 +366,11 @@ Painter::TextLayout& Painter::layout_for(const Item& item, Painted& painted) {
 
 void Painter::paint_text(cairo_t* cr, const Item& item, Painted& painted) {
     if (!item.fill.present || item.text.empty()) {
+        return;
+    }
+    if (!fonts_available()) {
+        set_source(cr, item.fill);
+        BoxText(item).paint(cr);
         return;
     }
     PangoLayout* layout = layout_for(item, painted).layout.get();

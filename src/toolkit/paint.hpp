@@ -24,6 +24,10 @@ struct Fit {
 
 Fit fit_picture(int output_width, int output_height, int picture_width, int picture_height);
 
+// Whether any font can be had. Without one, Pango lays lines out at heights of no meaning, so
+// texts are drawn as a box per character instead, the same at every size.
+bool fonts_available();
+
 // Turns a canvas into pixels. For a screen it also remembers what it last put there, each
 // item's box and each text's layout by item id, so that only what changed is painted again.
 class Painter {

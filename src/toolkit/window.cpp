@@ -146,6 +146,10 @@ void Window::on_key(std::function<void(const KeyEvent&)> handler) {
     impl_->key_handler = std::move(handler);
 }
 
+bool Window::fonts_available() {
+    return toolkit::fonts_available();
+}
+
 Tone& Window::tone() {
     return impl_->tone;
 }
