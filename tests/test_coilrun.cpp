@@ -79,15 +79,26 @@ TEST_F(GameTest, FoodPositionsFollowTheSeed) {
     EXPECT_EQ(same_seed.food, game.food);
 }
 
+// A silent cue keeps the game's rhythm: the tick lasts as long as the cue would sound.
 TEST_F(GameTest, WithoutASoundDeviceCuesAreSilentAndTheTicksGoOn) {
+    using std::chrono::milliseconds;
+    const auto timed_tick = [this] {
+        const auto start = std::chrono::steady_clock::now();
+        tick();
+        return std::chrono::steady_clock::now() - start;
+    };
     ASSERT_TRUE(game.sound_on);
     place({{100, 100}, {80, 100}, {60, 100}}, Direction::RIGHT);
     game.food = {120, 100};
-    tick();
+    const auto eating = timed_tick();
     EXPECT_EQ(game.score, 1);
     EXPECT_TRUE(window.tone().silent());
+    EXPECT_GE(eating, milliseconds(140));
+    EXPECT_LT(eating, milliseconds(220));
     place({{100, 100}, {120, 100}, {120, 120}, {100, 120}}, Direction::DOWN);
-    tick();
+    const auto dying = timed_tick();
     EXPECT_FALSE(game.running);
+    EXPECT_GE(dying, milliseconds(400));
+    EXPECT_LT(dying, milliseconds(480));
     EXPECT_EQ(window.timers_armed(), 1u);
 }
