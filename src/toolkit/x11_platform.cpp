@@ -240,11 +240,11 @@ X11Platform::X11Platform(const std::string& application_id)
 X11Platform::~X11Platform() {
     drop_frame();
     std::erase(open_platforms(), this);
+    // Freed on our side also when the server is gone: Xlib sends nothing then.
+    XFreeGC(display_.get(), gc_);
     if (lost_) {
-        // Nothing can be said to a server that is gone; closing frees only our side of it.
         return;
     }
-    XFreeGC(display_.get(), gc_);
     XDestroyWindow(display_.get(), window_);
     if (colormap_ != 0) {
         XFreeColormap(display_.get(), colormap_);
