@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "board.hpp"
+#include "toolkit/testing.hpp"
 
 namespace {
 
@@ -31,11 +32,12 @@ void BM_TickSpacingOnTheRealLoop(benchmark::State& state) {
         game.sound_on = false;
         std::vector<Clock::time_point> starts;
         std::vector<double> work_ms;
-        window.set_timer_trace([&](Clock::time_point started, Clock::time_point ended) {
+        toolkit::testing::set_timer_trace(window, [&](Clock::time_point started,
+                                                      Clock::time_point ended) {
             starts.push_back(started);
             work_ms.push_back(std::chrono::duration<double, std::milli>(ended - started).count());
             if (starts.size() == kTicks + 1) {
-                window.queue_close();
+                toolkit::testing::queue_close(window);
             }
         });
         window.run();

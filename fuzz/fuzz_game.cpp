@@ -6,6 +6,7 @@
 #include <string>
 
 #include "../tests/invariants.hpp"
+#include "toolkit/testing.hpp"
 
 namespace {
 
@@ -40,11 +41,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     bool ticked = true;
     for (std::size_t i = 4; i < size; ++i) {
         if (data[i] % 2 == 0) {
-            window.fire_next_timer();
+            toolkit::testing::fire_next_timer(window);
             ticked = true;
         } else {
             const std::string key = kKeys[(data[i] / 2) % kKeyCount];
-            window.deliver_key({key});
+            toolkit::testing::deliver_key(window, {key});
             ticked = ticked && key != "space";
         }
         if (const std::string broken = broken_invariant(game, window, ticked); !broken.empty()) {

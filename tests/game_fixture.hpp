@@ -12,6 +12,7 @@
 
 #include "game/coilrun.hpp"
 #include "toolkit/paint.hpp"
+#include "toolkit/testing.hpp"
 #include "toolkit/window.hpp"
 
 struct Rgb {
@@ -76,9 +77,9 @@ class GameTest : public ::testing::Test {
         game.direction = heading;
     }
 
-    void tick() { ASSERT_TRUE(window.fire_next_timer()); }
+    void tick() { ASSERT_TRUE(toolkit::testing::fire_next_timer(window)); }
 
-    void press(const std::string& keysym) { window.deliver_key({keysym}); }
+    void press(const std::string& keysym) { toolkit::testing::deliver_key(window, {keysym}); }
 
     std::string text_of(toolkit::ItemId id) const {
         const toolkit::Item* item = game.canvas.find(id);

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "game/coilrun.hpp"
+#include "toolkit/testing.hpp"
 
 // What must hold of a game after any sequence of ticks and keys. Returns what broke, or an
 // empty string.
@@ -23,7 +24,7 @@ inline std::string broken_invariant(const Coilrun& game, const toolkit::Window& 
     if (game.snake.size() != static_cast<std::size_t>(3 + game.score)) {
         return "the body is not 3 cells plus the score long";
     }
-    if (window.timers_armed() != 1) {
+    if (toolkit::testing::timers_armed(window) != 1) {
         return "not exactly one tick is armed";
     }
     const toolkit::Item* score = game.canvas.find(game.score_text);

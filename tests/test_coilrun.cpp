@@ -1,4 +1,5 @@
 #include "game_fixture.hpp"
+#include "toolkit/testing.hpp"
 
 struct FirstTickCase {
     const char* name;
@@ -15,14 +16,14 @@ TEST_P(FirstTickTest, ConstructionTakesTheFirstStepAndArmsOneTick) {
     const FirstTickCase& c = GetParam();
     toolkit::Window window{toolkit::Desktop::in_memory};
     std::vector<int> tones;
-    window.tone().on_play([&tones](int freq, int) { tones.push_back(freq); });
+    toolkit::testing::on_play(window.tone(), [&tones](int freq, int) { tones.push_back(freq); });
     Coilrun game(window, c.seed);
     EXPECT_EQ(game.score, c.score);
     EXPECT_EQ(game.snake, c.body);
     EXPECT_EQ(tones, c.tones);
     EXPECT_NE(game.food, c.first_food) << "the eaten food was not replaced";
-    EXPECT_EQ(window.timers_armed(), 1u);
-    EXPECT_EQ(window.next_timer_delay_ms(), Coilrun::SPEED);
+    EXPECT_EQ(toolkit::testing::timers_armed(window), 1u);
+    EXPECT_EQ(toolkit::testing::next_timer_delay_ms(window), Coilrun::SPEED);
     EXPECT_EQ(window.title(), "\xF0\x9F\x90\x8D Coilrun");
     EXPECT_EQ(game.canvas.width(), 600);
     EXPECT_EQ(game.canvas.height(), 400);
@@ -49,12 +50,12 @@ TEST_F(GameTest, EachTickArmsExactlyTheNextOneAlsoAfterRestartsAndGameOver) {
         press("space");
         tick();
         tick();
-        EXPECT_EQ(window.timers_armed(), 1u);
+        EXPECT_EQ(toolkit::testing::timers_armed(window), 1u);
     }
     game.game_over();
     tick();
-    EXPECT_EQ(window.timers_armed(), 1u);
-    EXPECT_EQ(window.next_timer_delay_ms(), Coilrun::SPEED);
+    EXPECT_EQ(toolkit::testing::timers_armed(window), 1u);
+    EXPECT_EQ(toolkit::testing::next_timer_delay_ms(window), Coilrun::SPEED);
 }
 
 TEST_F(GameTest, TicksAfterGameOverChangeNothing) {
@@ -100,5 +101,5 @@ TEST_F(GameTest, WithoutASoundDeviceCuesAreSilentAndTheTicksGoOn) {
     EXPECT_FALSE(game.running);
     EXPECT_GE(dying, milliseconds(400));
     EXPECT_LT(dying, milliseconds(480));
-    EXPECT_EQ(window.timers_armed(), 1u);
+    EXPECT_EQ(toolkit::testing::timers_armed(window), 1u);
 }

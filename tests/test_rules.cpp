@@ -2,6 +2,7 @@
 #include <set>
 
 #include "game_fixture.hpp"
+#include "toolkit/testing.hpp"
 
 struct WrapCase {
     const char* name;
@@ -65,7 +66,7 @@ TEST_F(GameTest, TheEatCueSoundsAfterTheNewFoodAndBeforeTheRedraw) {
         double first_segment_x;
     };
     std::vector<AtTone> seen;
-    window.tone().on_play([&](int, int) {
+    toolkit::testing::on_play(window.tone(), [&](int, int) {
         const auto segment =
             std::find_if(game.canvas.items().begin(), game.canvas.items().end(),
                          [](const toolkit::Item& item) { return item.tag == "snake"; });

@@ -6,6 +6,7 @@
 
 #include "game_fixture.hpp"
 #include "invariants.hpp"
+#include "toolkit/testing.hpp"
 
 namespace {
 
@@ -43,7 +44,7 @@ TEST_F(GameTest, HundredThousandTicksOfRandomPlayStayFlat) {
             press(kKeys[choice]);
         }
         tick();
-        window.present_now();
+        toolkit::testing::present_now(window);
         most_items = std::max(most_items, game.canvas.items().size());
         if (i == 10000) {
             heap_early = heap_in_use();
@@ -56,7 +57,14 @@ TEST_F(GameTest, HundredThousandTicksOfRandomPlayStayFlat) {
     EXPECT_FALSE(game.canvas.changed()) << "every tick was put on screen";
     EXPECT_LE(game.canvas.items().size(), 2u + 600u + 1u + 1u);
     EXPECT_LE(most_items, 2u + 600u + 1u + 1u);
+#if defined(__SANITIZE_ADDRESS__)
+    // AddressSanitizer keeps freed memory in quarantine on purpose, so memory only grows here;
+    // its leak checker looks at what is left at the end instead.
+    (void)heap_early;
+    (void)resident_early;
+#else
     // Some slack for the allocator's own bookkeeping; growth per tick would be megabytes.
     EXPECT_LT(heap_in_use(), heap_early + 64 * 1024);
     EXPECT_LT(resident_bytes(), resident_early + 1024 * 1024);
+#endif
 }

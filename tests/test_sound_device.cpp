@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "toolkit/sound_device.hpp"
+#include "toolkit/testing.hpp"
 #include "toolkit/tone.hpp"
 
 namespace {
@@ -143,7 +144,9 @@ TEST_P(SoundDeviceTest, TheGameWaitsOnlyForTheTonesAndTheDeviceGetsThem) {
     std::vector<std::string> told;
     Clock::duration waited{};
     {
-        toolkit::Tone tone(std::make_unique<ScriptedDevice>(c.script, record), timings);
+        const auto made =
+            toolkit::testing::tone_on(std::make_unique<ScriptedDevice>(c.script, record), timings);
+        toolkit::Tone& tone = *made;
         tone.on_silent([&told](const std::string& reason) { told.push_back(reason); });
         const auto start = Clock::now();
         if (c.close_after) {
@@ -275,11 +278,12 @@ TEST(SoundDevice, ANewCueOnASlowDeviceLeavesAtMostOneCueToBeHeard) {
     toolkit::SoundTimings timings;
     timings.same_cue = milliseconds(0);
     {
-        toolkit::Tone tone(std::make_unique<ScriptedDevice>(
-                               Script{milliseconds(0), milliseconds(250), {}}, record),
-                           timings);
+        const auto tone =
+            toolkit::testing::tone_on(std::make_unique<ScriptedDevice>(
+                                          Script{milliseconds(0), milliseconds(250), {}}, record),
+                                      timings);
         for (int i = 0; i < 3; ++i) {
-            tone.play(440, 200);
+            tone->play(440, 200);
         }
         std::unique_lock lock(record->mutex);
         EXPECT_GE(record->clears, 2) << "each new cue dropped what was left of the last";
@@ -290,8 +294,9 @@ TEST(SoundDevice, TheDeviceClosesOnceTheGameIsQuiet) {
     auto record = std::make_shared<Record>();
     toolkit::SoundTimings timings;
     timings.linger = milliseconds(100);
-    toolkit::Tone tone(std::make_unique<ScriptedDevice>(Script{}, record), timings);
-    tone.play(440, 70);
+    const auto tone =
+        toolkit::testing::tone_on(std::make_unique<ScriptedDevice>(Script{}, record), timings);
+    tone->play(440, 70);
     std::unique_lock lock(record->mutex);
     EXPECT_EQ(record->closes, 0) << "still open right after the tone";
     EXPECT_TRUE(

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "toolkit/testing.hpp"
 #include "toolkit/window.hpp"
 
 TEST(Window, TimersFireInDeadlineOrder) {
@@ -11,12 +12,12 @@ TEST(Window, TimersFireInDeadlineOrder) {
     window.after(50, [&] { fired.push_back(50); });
     window.after(10, [&] { fired.push_back(10); });
     window.after(10, [&] { fired.push_back(11); });
-    EXPECT_EQ(window.timers_armed(), 3u);
-    EXPECT_EQ(window.next_timer_delay_ms(), 10);
-    while (window.fire_next_timer()) {
+    EXPECT_EQ(toolkit::testing::timers_armed(window), 3u);
+    EXPECT_EQ(toolkit::testing::next_timer_delay_ms(window), 10);
+    while (toolkit::testing::fire_next_timer(window)) {
     }
     EXPECT_EQ(fired, (std::vector<int>{10, 11, 50}));
-    EXPECT_EQ(window.next_timer_delay_ms(), std::nullopt);
+    EXPECT_EQ(toolkit::testing::next_timer_delay_ms(window), std::nullopt);
 }
 
 TEST(Window, CanvasSetsTheWindowSize) {
@@ -36,10 +37,10 @@ TEST(Window, LoopDeliversAFloodOfKeysInOrderThenEndsOnClose) {
     std::vector<std::string> seen;
     window.on_key([&](const toolkit::KeyEvent& event) { seen.push_back(event.keysym); });
     for (int i = 0; i < 1000; ++i) {
-        window.queue_key(i % 2 ? "S" : "space");
+        toolkit::testing::queue_key(window, i % 2 ? "S" : "space");
     }
-    window.queue_close();
-    window.queue_key("Up");
+    toolkit::testing::queue_close(window);
+    toolkit::testing::queue_key(window, "Up");
     EXPECT_EQ(window.run().how, toolkit::Ending::How::closed);
     ASSERT_EQ(seen.size(), 1000u) << "keys behind the close are not handled";
     EXPECT_EQ(seen[0], "space");
@@ -57,12 +58,12 @@ TEST(Window, AFloodOfKeysDoesNotStarveADueTimer) {
         if (++keys == 1) {
             window.after(0, [&] {
                 keys_before_tick = keys;
-                window.queue_close();
+                toolkit::testing::queue_close(window);
             });
         }
     });
     for (int i = 0; i < 5000; ++i) {
-        window.queue_key("x");
+        toolkit::testing::queue_key(window, "x");
     }
     window.run();
     EXPECT_GE(keys_before_tick, 0);
@@ -76,7 +77,7 @@ TEST(Window, LoopRunsDueTimersAndTheirRepaint) {
     std::function<void()> tick = [&] {
         canvas.create_rectangle(0, 0, 20, 20, "#4CAF50", "", "snake");
         if (++ticks == 3) {
-            window.queue_close();
+            toolkit::testing::queue_close(window);
         }
         window.after(0, tick);
     };
@@ -85,14 +86,14 @@ TEST(Window, LoopRunsDueTimersAndTheirRepaint) {
     EXPECT_EQ(ticks, 3);
     EXPECT_FALSE(canvas.changed());
     // Read back from the window's own pixels, as the screen got them.
-    EXPECT_EQ(window.pixel_shown(10, 10), 0x4caf50u);
-    EXPECT_EQ(window.pixel_shown(300, 300), 0x1a1a1au);
+    EXPECT_EQ(toolkit::testing::pixel_shown(window, 10, 10), 0x4caf50u);
+    EXPECT_EQ(toolkit::testing::pixel_shown(window, 300, 300), 0x1a1a1au);
 }
 
 TEST(Window, CloseRequestIsSeenWithoutBeingTaken) {
     toolkit::Window window{toolkit::Desktop::in_memory};
     EXPECT_FALSE(window.close_requested());
-    window.queue_close();
+    toolkit::testing::queue_close(window);
     EXPECT_TRUE(window.close_requested());
     EXPECT_TRUE(window.close_requested());
 }
@@ -100,13 +101,13 @@ TEST(Window, CloseRequestIsSeenWithoutBeingTaken) {
 TEST(Window, TheLoopTellsWhenEachTimerCallbackStartsAndEnds) {
     toolkit::Window window{toolkit::Desktop::in_memory};
     int traced = 0;
-    window.set_timer_trace(
-        [&](toolkit::Window::Clock::time_point started, toolkit::Window::Clock::time_point ended) {
-            EXPECT_LE(started, ended);
-            if (++traced == 2) {
-                window.queue_close();
-            }
-        });
+    toolkit::testing::set_timer_trace(window, [&](toolkit::Window::Clock::time_point started,
+                                                  toolkit::Window::Clock::time_point ended) {
+        EXPECT_LE(started, ended);
+        if (++traced == 2) {
+            toolkit::testing::queue_close(window);
+        }
+    });
     std::function<void()> tick = [&] { window.after(0, tick); };
     window.after(0, tick);
     window.run();

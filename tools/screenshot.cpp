@@ -6,6 +6,7 @@
 
 #include "game/coilrun.hpp"
 #include "toolkit/paint.hpp"
+#include "toolkit/testing.hpp"
 #include "toolkit/window.hpp"
 
 namespace {
@@ -38,8 +39,8 @@ int main(int argc, char** argv) {
     Coilrun game(window, 7u);
     game.sound_on = false;
     for (int i = 0; i < ticks && game.running; ++i) {
-        window.deliver_key({steer_towards_food(game)});
-        window.fire_next_timer();
+        toolkit::testing::deliver_key(window, {steer_towards_food(game)});
+        toolkit::testing::fire_next_timer(window);
     }
     game.sound_on = true;
     game.canvas.set_text(game.sound_label, Coilrun::sound_label_text(true));

@@ -10,6 +10,9 @@ namespace toolkit {
 
 class SoundDevice;
 struct SoundTimings;
+namespace testing {
+struct ToneSeams;
+}
 
 // Plays one sine tone at a time and holds the caller exactly as long as the tone lasts. The
 // samples go to the audio thread, which gives them to the device as fast as it takes them: a
@@ -24,8 +27,6 @@ class Tone {
     static constexpr int kFadeMs = 5;
 
     Tone();
-    // Test seam: tones on this device, with these timings.
-    Tone(std::unique_ptr<SoundDevice> device, const SoundTimings& timings);
     ~Tone();
     Tone(const Tone&) = delete;
     Tone& operator=(const Tone&) = delete;
@@ -43,13 +44,15 @@ class Tone {
     // Whether the sound could not be heard when the last tone ended.
     bool silent() const;
 
-    // Test seam: told of every tone asked for, before it sounds.
-    void on_play(std::function<void(int freq, int duration_ms)> told);
-
     // The samples of one tone: a sine of `freq` Hz with short fades at both ends.
     static std::vector<std::int16_t> synthesize(int freq, int duration_ms);
 
   private:
+    // Its test seams are in toolkit/testing.hpp.
+    friend struct testing::ToneSeams;
+    Tone(std::unique_ptr<SoundDevice> device, const SoundTimings& timings);
+    void on_play(std::function<void(int freq, int duration_ms)> told);
+
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

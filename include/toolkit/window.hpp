@@ -15,6 +15,10 @@
 
 namespace toolkit {
 
+namespace testing {
+struct WindowSeams;
+}
+
 class WindowError : public std::runtime_error {
   public:
     using std::runtime_error::runtime_error;
@@ -80,29 +84,14 @@ class Window {
     // is asked to end by a signal, or the display goes away.
     Ending run();
 
-    // Told when each timer callback starts and ends, for measuring the loop from outside.
-    using TimerTrace = std::function<void(Clock::time_point started, Clock::time_point ended)>;
-    void set_timer_trace(TimerTrace trace);
-
-    // Test seams: driving the window without waiting on its clock, and looking at what it
-    // showed.
-    std::size_t timers_armed() const;
-    std::optional<int> next_timer_delay_ms() const;
-    bool fire_next_timer();
-    void deliver_key(const KeyEvent& event);
-    // Paints what changed onto the window's frame and puts it on screen, as the loop does
-    // after each callback.
-    void present_now();
-    // Events as if the desktop had sent them, taken by run() in order.
-    void queue_key(const std::string& keysym);
-    void queue_close();
-    // The colour, as 0xRRGGBB, last put on screen at a pixel of the window.
-    std::uint32_t pixel_shown(int x, int y) const;
-
     // A close request, or a signal to end, that is waiting, seen without taking it.
     bool close_requested();
 
+    using TimerTrace = std::function<void(Clock::time_point started, Clock::time_point ended)>;
+
   private:
+    // Its test seams are in toolkit/testing.hpp.
+    friend struct testing::WindowSeams;
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

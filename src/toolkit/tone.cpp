@@ -9,6 +9,7 @@
 
 #include "toolkit/audio_thread.hpp"
 #include "toolkit/sound_device.hpp"
+#include "toolkit/testing.hpp"
 
 namespace toolkit {
 
@@ -133,5 +134,27 @@ std::vector<std::int16_t> Tone::synthesize(int freq, int duration_ms) {
     }
     return samples;
 }
+
+namespace testing {
+
+struct ToneSeams {
+    static void on_play(Tone& tone, std::function<void(int, int)> told) {
+        tone.on_play(std::move(told));
+    }
+    static std::unique_ptr<Tone> make(std::unique_ptr<SoundDevice> device,
+                                      const SoundTimings& timings) {
+        return std::unique_ptr<Tone>(new Tone(std::move(device), timings));
+    }
+};
+
+void on_play(Tone& tone, std::function<void(int freq, int duration_ms)> told) {
+    ToneSeams::on_play(tone, std::move(told));
+}
+
+std::unique_ptr<Tone> tone_on(std::unique_ptr<SoundDevice> device, const SoundTimings& timings) {
+    return ToneSeams::make(std::move(device), timings);
+}
+
+}  // namespace testing
 
 }  // namespace toolkit

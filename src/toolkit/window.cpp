@@ -17,6 +17,7 @@
 #include "toolkit/paint.hpp"
 #include "toolkit/platform.hpp"
 #include "toolkit/sound_server.hpp"
+#include "toolkit/testing.hpp"
 #include "toolkit/timer_queue.hpp"
 
 namespace toolkit {
@@ -154,43 +155,6 @@ Tone& Window::tone() {
     return impl_->tone;
 }
 
-void Window::set_timer_trace(TimerTrace trace) {
-    impl_->timer_trace = std::move(trace);
-}
-
-std::size_t Window::timers_armed() const {
-    return impl_->timers.size();
-}
-
-std::optional<int> Window::next_timer_delay_ms() const {
-    return impl_->timers.next_delay_ms();
-}
-
-bool Window::fire_next_timer() {
-    return impl_->fire_next_timer();
-}
-
-void Window::deliver_key(const KeyEvent& event) {
-    impl_->deliver_key(event);
-}
-
-void Window::present_now() {
-    impl_->shown = true;
-    impl_->present_if_changed();
-}
-
-void Window::queue_key(const std::string& keysym) {
-    impl_->events.push_back({DesktopEvent::Kind::key, keysym});
-}
-
-void Window::queue_close() {
-    impl_->events.push_back({DesktopEvent::Kind::close, {}});
-}
-
-std::uint32_t Window::pixel_shown(int x, int y) const {
-    return impl_->platform->pixel_shown(x, y);
-}
-
 bool Window::close_requested() {
     Impl& self = *impl_;
     if (self.closed || EndSignals::arrived() || self.platform->lost()) {
@@ -317,5 +281,53 @@ void Window::Impl::present(bool everything) {
     canvas->forget_changes();
     repaint_owed = false;
 }
+
+namespace testing {
+
+// The seams reach the window's insides; nothing else outside window.cpp does.
+struct WindowSeams {
+    static Window::Impl& of(Window& window) { return *window.impl_; }
+    static const Window::Impl& of(const Window& window) { return *window.impl_; }
+};
+
+std::size_t timers_armed(const Window& window) {
+    return WindowSeams::of(window).timers.size();
+}
+
+std::optional<int> next_timer_delay_ms(const Window& window) {
+    return WindowSeams::of(window).timers.next_delay_ms();
+}
+
+bool fire_next_timer(Window& window) {
+    return WindowSeams::of(window).fire_next_timer();
+}
+
+void deliver_key(Window& window, const KeyEvent& event) {
+    WindowSeams::of(window).deliver_key(event);
+}
+
+void queue_key(Window& window, const std::string& keysym) {
+    WindowSeams::of(window).events.push_back({DesktopEvent::Kind::key, keysym});
+}
+
+void queue_close(Window& window) {
+    WindowSeams::of(window).events.push_back({DesktopEvent::Kind::close, {}});
+}
+
+void present_now(Window& window) {
+    auto& self = WindowSeams::of(window);
+    self.shown = true;
+    self.present_if_changed();
+}
+
+std::uint32_t pixel_shown(const Window& window, int x, int y) {
+    return WindowSeams::of(window).platform->pixel_shown(x, y);
+}
+
+void set_timer_trace(Window& window, Window::TimerTrace trace) {
+    WindowSeams::of(window).timer_trace = std::move(trace);
+}
+
+}  // namespace testing
 
 }  // namespace toolkit
