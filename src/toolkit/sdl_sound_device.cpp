@@ -5,12 +5,13 @@
 #include <cmath>
 
 #include "toolkit/sound_device.hpp"
+#include "toolkit/tone.hpp"
 
 namespace toolkit {
 
 namespace {
 
-constexpr int kSampleRate = 48000;
+constexpr int kSampleRate = Tone::kSampleRate;
 constexpr std::size_t kBytesPerSample = 2;
 
 extern "C" void ignore_alsa_message(const char*, int, const char*, int, const char*, ...) {}

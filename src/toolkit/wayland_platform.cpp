@@ -207,7 +207,7 @@ class WaylandPlatform final : public Platform {
   private:
     void bind_global(wl_registry* registry, std::uint32_t name, const std::string& interface,
                      std::uint32_t version);
-    void check_connection();
+    void connection_broke();
     void rescale();
     Size pixel_size() const;
     Size largest_output() const;
@@ -644,11 +644,11 @@ void WaylandPlatform::show() {
     flush();
 }
 
-void WaylandPlatform::check_connection() {
+// Why the connection broke, as libwayland tells it, the first time it is seen.
+void WaylandPlatform::connection_broke() {
     if (!lost_) {
-        if (std::string error = connection_error(display_.get()); !error.empty()) {
-            lost_ = std::move(error);
-        }
+        const std::string error = connection_error(display_.get());
+        lost_ = error.empty() ? "the Wayland compositor closed the connection" : error;
     }
 }
 
@@ -658,15 +658,11 @@ void WaylandPlatform::flush() {
     }
     // What reading during a frame commit or a tone queued, before the loop sleeps on the
     // descriptor, which no longer shows it.
-    wl_display_dispatch_pending(display_.get());
     // A compositor that does not read now is no error: its requests wait in the buffer.
-    if (wl_display_flush(display_.get()) < 0 && errno != EAGAIN && errno != EINTR) {
-        check_connection();
-        if (!lost_) {
-            lost_ = "the Wayland compositor closed the connection";
-        }
+    if (wl_display_dispatch_pending(display_.get()) < 0 ||
+        (wl_display_flush(display_.get()) < 0 && errno != EAGAIN && errno != EINTR)) {
+        connection_broke();
     }
-    check_connection();
 }
 
 std::optional<Platform::Clock::time_point> WaylandPlatform::deadline() const {
@@ -684,10 +680,7 @@ void WaylandPlatform::take_events(std::deque<DesktopEvent>& into, std::size_t mo
         return;
     }
     if (readable && !dispatch_waiting(display_.get())) {
-        check_connection();
-        if (!lost_) {
-            lost_ = "the Wayland compositor closed the connection";
-        }
+        connection_broke();
         return;
     }
     const auto now = Clock::now();

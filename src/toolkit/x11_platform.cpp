@@ -35,10 +35,6 @@ struct XrmDatabaseDeleter {
     void operator()(_XrmHashBucketRec* database) const { XrmDestroyDatabase(database); }
 };
 
-struct XFreeDeleter {
-    void operator()(void* data) const { XFree(data); }
-};
-
 // Opened on a thread of its own, so that a server that never answers costs the game only the
 // wait: the thread is then left behind, and the display never used.
 DisplayPtr open_display_within(std::chrono::seconds bound) {
