@@ -79,21 +79,28 @@ void BM_Tick(benchmark::State& state) {
 }
 BENCHMARK(BM_Tick)->Arg(3)->Arg(100)->Arg(597)->Unit(benchmark::kMicrosecond);
 
-// As the window does it: only what the step changed is painted again.
+// As the window does it: only what the step changed is painted again. The second argument is
+// the scale in hundredths: 150 is a desktop at 1.5, the window 900 x 600 pixels.
 void BM_TickOnScreen(benchmark::State& state) {
     Bench bench(static_cast<int>(state.range(0)));
-    toolkit::CairoPtr cr(cairo_create(bench.picture.get()));
-    bench.painter.paint_changes(bench.game.canvas, cr.get(), 600, 400, true);
+    const int width = static_cast<int>(600 * state.range(1) / 100);
+    const int height = static_cast<int>(400 * state.range(1) / 100);
+    toolkit::CairoSurfacePtr screen(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height));
+    toolkit::CairoPtr cr(cairo_create(screen.get()));
+    bench.painter.paint_changes(bench.game.canvas, cr.get(), width, height, true);
     bench.game.canvas.forget_changes();
     for (auto _ : state) {
         bench.lay_out();
         bench.game.move_snake();
         bench.game.draw_objects();
-        bench.painter.paint_changes(bench.game.canvas, cr.get(), 600, 400, false);
+        bench.painter.paint_changes(bench.game.canvas, cr.get(), width, height, false);
         bench.game.canvas.forget_changes();
     }
 }
-BENCHMARK(BM_TickOnScreen)->Arg(3)->Arg(100)->Arg(597)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TickOnScreen)
+    ->ArgsProduct({{3, 100, 597}, {100, 150}})
+    ->ArgNames({"cells", "scale%"})
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_StepAndRedrawOnly(benchmark::State& state) {
     Bench bench(static_cast<int>(state.range(0)));

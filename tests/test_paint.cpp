@@ -1,6 +1,8 @@
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 
 #include "game_fixture.hpp"
 
@@ -30,6 +32,23 @@ INSTANTIATE_TEST_SUITE_P(
         return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
     });
 
+class GridFitTest : public ::testing::TestWithParam<FitCase> {};
+
+TEST_P(GridFitTest, OneCellIsTheLargestWholeNumberOfPixelsThatFits) {
+    EXPECT_EQ(toolkit::fit_picture(GetParam().width, GetParam().height, 600, 400, 20),
+              GetParam().fit);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WindowSizes, GridFitTest,
+    ::testing::Values(FitCase{600, 400, {1.0, 0, 0}}, FitCase{750, 500, {1.25, 0, 0}},
+                      FitCase{777, 533, {1.25, 13, 16}}, FitCase{900, 600, {1.5, 0, 0}},
+                      FitCase{1050, 700, {1.75, 0, 0}}, FitCase{1024, 768, {1.7, 2, 44}},
+                      FitCase{619, 419, {1.0, 9, 9}}, FitCase{29, 19, {0.05, -1, -1}}),
+    [](const auto& info) {
+        return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+    });
+
 namespace {
 
 toolkit::Canvas one_segment_canvas() {
@@ -54,6 +73,56 @@ TEST(Paint, SegmentHasSharpEdgesAtOneAndTwoTimes) {
     EXPECT_EQ(twice.at(201, 220), (Rgb{0x2e, 0x7d, 0x32}));
     EXPECT_EQ(twice.at(199, 220), kBackground);
     EXPECT_EQ(twice.at(240, 220), kBackground);
+}
+
+// At every size every segment is the same whole number of pixels, the outline a ring of the
+// scale rounded and the fill inside it: not one blended pixel on its cell.
+TEST(Paint, SegmentsLieOnWholePixelsAtEverySize) {
+    const std::pair<int, int> sizes[] = {{600, 400},  {750, 500},   {777, 533},
+                                         {900, 600},  {1050, 700},  {1024, 768},
+                                         {1200, 800}, {1799, 1201}, {450, 300}};
+    const Rgb outline{0x2e, 0x7d, 0x32};
+    for (const auto& [width, height] : sizes) {
+        toolkit::Canvas canvas(600, 400, "#1a1a1a", 20);
+        const Cell cells[] = {{0, 0}, {100, 100}, {120, 100}, {580, 380}, {300, 200}};
+        for (const Cell& cell : cells) {
+            canvas.create_rectangle(cell.x, cell.y, cell.x + 20, cell.y + 20, "#4CAF50", "#2e7d32",
+                                    "snake");
+        }
+        const Picture picture(canvas, width, height);
+        const toolkit::Fit fit = toolkit::fit_picture(width, height, canvas);
+        const int side = static_cast<int>(std::lround(20 * fit.scale));
+        const int line = std::max(1, static_cast<int>(std::lround(fit.scale)));
+        const auto corner = [&fit](Cell cell) {
+            return std::pair(fit.offset_x + static_cast<int>(std::lround(cell.x * fit.scale)),
+                             fit.offset_y + static_cast<int>(std::lround(cell.y * fit.scale)));
+        };
+        const auto in_a_cell = [&](int x, int y) {
+            return std::any_of(std::begin(cells), std::end(cells), [&](Cell cell) {
+                const auto [x0, y0] = corner(cell);
+                return x >= x0 && y >= y0 && x < x0 + side && y < y0 + side;
+            });
+        };
+        for (const Cell& cell : cells) {
+            const auto [x0, y0] = corner(cell);
+            int wrong = 0;
+            for (int y = y0 - 1; y <= y0 + side; ++y) {
+                for (int x = x0 - 1; x <= x0 + side; ++x) {
+                    const bool outside = x < x0 || y < y0 || x >= x0 + side || y >= y0 + side;
+                    const bool ring = x < x0 + line || y < y0 + line || x >= x0 + side - line ||
+                                      y >= y0 + side - line;
+                    if (x < 0 || y < 0 || x >= width || y >= height ||
+                        (outside && in_a_cell(x, y))) {
+                        continue;
+                    }
+                    const Rgb expected = outside ? kBackground : ring ? outline : kSegmentFill;
+                    wrong += picture.at(x, y) == expected ? 0 : 1;
+                }
+            }
+            EXPECT_EQ(wrong, 0) << width << "x" << height << ", the cell at " << cell.x << ", "
+                                << cell.y;
+        }
+    }
 }
 
 TEST(Paint, WideWindowGetsBackgroundMarginsAroundTheCentredPicture) {

@@ -75,7 +75,9 @@ auto* find_by_id(List& list, ItemId id) {
 // that it needs painting; a painter turns it into pixels.
 class Canvas {
   public:
-    Canvas(int width, int height, std::string_view background);
+    // With a grid, every shape lies on steps of that many units, and the picture is only ever
+    // scaled so that one step is a whole number of device pixels: every cell the same size.
+    Canvas(int width, int height, std::string_view background, int grid = 0);
 
     ItemId create_text(double x, double y, std::string text, const Font& font,
                        std::string_view fill, std::string_view tag = {});
@@ -95,6 +97,7 @@ class Canvas {
 
     int width() const { return width_; }
     int height() const { return height_; }
+    int grid() const { return grid_; }
     const Colour& background() const { return background_; }
 
     // After delete_all, or before the changes were ever forgotten, everything has changed.
@@ -111,6 +114,7 @@ class Canvas {
 
     int width_;
     int height_;
+    int grid_;
     Colour background_;
     std::vector<Item> items_;
     ItemId next_id_ = 1;

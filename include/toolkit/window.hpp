@@ -70,7 +70,7 @@ class Window {
 
     // The window's size follows the canvas it is given, times the desktop's scale (X11's
     // Xft.dpi; a Wayland compositor scales the window itself).
-    Canvas& create_canvas(int width, int height, std::string_view background);
+    Canvas& create_canvas(int width, int height, std::string_view background, int grid = 0);
     Canvas& canvas();
     Size size() const;
 

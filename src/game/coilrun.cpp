@@ -19,7 +19,7 @@ std::mt19937 seeded(std::optional<std::uint32_t> seed) {
 
 Coilrun::Coilrun(toolkit::Window& window, std::optional<std::uint32_t> seed)
     : root(titled(window)),
-      canvas(root.create_canvas(WIDTH, HEIGHT, BACKGROUND)),
+      canvas(root.create_canvas(WIDTH, HEIGHT, BACKGROUND, SIZE)),
       score(0),
       sound_on(true),
       running(true),

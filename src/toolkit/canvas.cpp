@@ -49,8 +49,11 @@ Colour Colour::parse(std::string_view spec) {
             hex_channel(spec.substr(5, 2)), true};
 }
 
-Canvas::Canvas(int width, int height, std::string_view background)
-    : width_(width), height_(height), background_(Colour::parse(background)) {}
+Canvas::Canvas(int width, int height, std::string_view background, int grid)
+    : width_(width),
+      height_(height),
+      grid_(std::max(0, grid)),
+      background_(Colour::parse(background)) {}
 
 Item& Canvas::new_item(ItemKind kind) {
     Item& item = items_.emplace_back();

@@ -90,18 +90,30 @@ FontDescriptionPtr describe(const Font& font) {
     return description;
 }
 
-void box_path(cairo_t* cr, const Item& item, double inset) {
-    const double width = item.x2 - item.x1 - 2 * inset;
-    const double height = item.y2 - item.y1 - 2 * inset;
-    if (item.kind == ItemKind::rectangle) {
-        cairo_rectangle(cr, item.x1 + inset, item.y1 + inset, width, height);
-        return;
-    }
+// A shape's box on the output, its edges on whole pixels, so that it has no blended rim and
+// shapes of the same size stay the same size wherever they lie.
+struct PixelBox {
+    double x1, y1, x2, y2;
+};
+
+PixelBox on_pixels(const Item& item, const Fit& fit) {
+    const auto snap = [&fit](double at, int offset) { return std::round(offset + at * fit.scale); };
+    return {snap(item.x1, fit.offset_x), snap(item.y1, fit.offset_y), snap(item.x2, fit.offset_x),
+            snap(item.y2, fit.offset_y)};
+}
+
+void box_path(cairo_t* cr, ItemKind kind, const PixelBox& box, double inset) {
+    const double width = box.x2 - box.x1 - 2 * inset;
+    const double height = box.y2 - box.y1 - 2 * inset;
     if (width <= 0 || height <= 0) {
         return;
     }
+    if (kind == ItemKind::rectangle) {
+        cairo_rectangle(cr, box.x1 + inset, box.y1 + inset, width, height);
+        return;
+    }
     cairo_save(cr);
-    cairo_translate(cr, (item.x1 + item.x2) / 2, (item.y1 + item.y2) / 2);
+    cairo_translate(cr, (box.x1 + box.x2) / 2, (box.y1 + box.y2) / 2);
     cairo_scale(cr, width / 2, height / 2);
     cairo_new_sub_path(cr);
     cairo_arc(cr, 0, 0, 1, 0, 2 * std::numbers::pi);
@@ -109,18 +121,54 @@ void box_path(cairo_t* cr, const Item& item, double inset) {
     cairo_restore(cr);
 }
 
-void paint_shape(cairo_t* cr, const Item& item) {
+// The ring along a box's edge as four plain rectangles, which pixman fills fastest.
+void ring_path(cairo_t* cr, const PixelBox& box, int line) {
+    const double width = box.x2 - box.x1;
+    const double height = box.y2 - box.y1;
+    if (width <= 2 * line || height <= 2 * line) {
+        cairo_rectangle(cr, box.x1, box.y1, width, height);
+        return;
+    }
+    cairo_rectangle(cr, box.x1, box.y1, width, line);
+    cairo_rectangle(cr, box.x1, box.y2 - line, width, line);
+    cairo_rectangle(cr, box.x1, box.y1 + line, line, height - 2 * line);
+    cairo_rectangle(cr, box.x2 - line, box.y1 + line, line, height - 2 * line);
+}
+
+// Drawn in output pixels, on an identity matrix. A rectangle's outline is the ring of its edge
+// pixels and its fill what lies inside, each on whole pixels; an oval's edge keeps its smoothing. A
+// filled rectangle is painted as its outline's colour whole and its fill inside: two single boxes,
+// pixman's fastest path.
+void paint_shape(cairo_t* cr, const Fit& fit, const Item& item) {
+    const PixelBox box = on_pixels(item, fit);
+    const int line = fit.line_width();
+    const bool rectangle = item.kind == ItemKind::rectangle;
+    if (rectangle && item.outline.present) {
+        if (item.fill.present) {
+            box_path(cr, item.kind, box, 0.0);
+        } else {
+            ring_path(cr, box, line);
+        }
+        set_source(cr, item.outline);
+        cairo_fill(cr);
+    }
     if (item.fill.present) {
-        box_path(cr, item, 0.0);
+        box_path(cr, item.kind, box, rectangle && item.outline.present ? line : 0.0);
         set_source(cr, item.fill);
         cairo_fill(cr);
     }
-    if (item.outline.present) {
-        // A one-pixel line centred half a pixel inside the box covers exactly its edge pixels.
-        box_path(cr, item, 0.5);
+    if (!rectangle && item.outline.present) {
+        // A line centred half its width inside the box covers exactly the box's edge.
+        box_path(cr, item.kind, box, line / 2.0);
+        cairo_set_line_width(cr, line);
         set_source(cr, item.outline);
         cairo_stroke(cr);
     }
+}
+
+void to_picture(cairo_t* cr, const Fit& fit) {
+    cairo_translate(cr, fit.offset_x, fit.offset_y);
+    cairo_scale(cr, fit.scale, fit.scale);
 }
 
 // The output pixels an area covers, with a pixel to spare for anti-aliased edges.
@@ -134,16 +182,29 @@ cairo_rectangle_int_t on_output(const Box& box, const Fit& fit) {
 
 }  // namespace
 
-Fit fit_picture(int output_width, int output_height, int picture_width, int picture_height) {
+int Fit::line_width() const {
+    return std::max(1, static_cast<int>(std::lround(scale)));
+}
+
+Fit fit_picture(int output_width, int output_height, int picture_width, int picture_height,
+                int grid) {
     if (output_width <= 0 || output_height <= 0 || picture_width <= 0 || picture_height <= 0) {
         return {1.0, 0, 0};
     }
-    const double scale = std::min(static_cast<double>(output_width) / picture_width,
-                                  static_cast<double>(output_height) / picture_height);
+    double scale = std::min(static_cast<double>(output_width) / picture_width,
+                            static_cast<double>(output_height) / picture_height);
+    if (grid > 0) {
+        const double pixels_a_step = std::max(1.0, std::floor(scale * grid + 1e-9));
+        scale = pixels_a_step / grid;
+    }
     const auto margin = [scale](int output, int picture) {
         return static_cast<int>(std::floor((output - picture * scale) / 2.0));
     };
     return {scale, margin(output_width, picture_width), margin(output_height, picture_height)};
+}
+
+Fit fit_picture(int output_width, int output_height, const Canvas& canvas) {
+    return fit_picture(output_width, output_height, canvas.width(), canvas.height(), canvas.grid());
 }
 
 bool fonts_available() {
@@ -177,14 +238,12 @@ void Painter::paint(const Canvas& canvas, cairo_t* cr, int output_width, int out
     remember_all(canvas);
     // This target is not the screen; whatever the screen shows has to be painted afresh.
     screen_fit_.reset();
-    paint_within(canvas, cr,
-                 fit_picture(output_width, output_height, canvas.width(), canvas.height()),
-                 nullptr);
+    paint_within(canvas, cr, fit_picture(output_width, output_height, canvas), nullptr);
 }
 
 CairoRegionPtr Painter::paint_changes(const Canvas& canvas, cairo_t* cr, int output_width,
                                       int output_height, bool everything) {
-    const Fit fit = fit_picture(output_width, output_height, canvas.width(), canvas.height());
+    const Fit fit = fit_picture(output_width, output_height, canvas);
     bool whole = everything || canvas.changes().everything || screen_fit_ != fit;
     screen_fit_ = fit;
     const cairo_rectangle_int_t all{0, 0, output_width, output_height};
@@ -287,17 +346,19 @@ void Painter::paint_within(const Canvas& canvas, cairo_t* cr, const Fit& fit,
     }
     set_source(cr, canvas.background());
     cairo_paint(cr);
-    cairo_translate(cr, fit.offset_x, fit.offset_y);
-    cairo_scale(cr, fit.scale, fit.scale);
-    cairo_rectangle(cr, 0, 0, canvas.width(), canvas.height());
+    // Shapes are drawn in output pixels, texts in the picture's own coordinates.
+    cairo_rectangle(cr, fit.offset_x, fit.offset_y, canvas.width() * fit.scale,
+                    canvas.height() * fit.scale);
     cairo_clip(cr);
-    cairo_set_line_width(cr, 1.0);
     // Each update re-lays every text, so it is made only when the scale really changes. The
     // fonts of the old scale go with it: kept, a storm of resizes would leave fonts, and their
     // rendered glyphs, at hundreds of scales never to be used again.
     if (context_scale_ != fit.scale) {
+        cairo_save(cr);
+        to_picture(cr, fit);
         pango_fc_font_map_cache_clear(PANGO_FC_FONT_MAP(pango_cairo_font_map_get_default()));
         pango_cairo_update_context(cr, context_.get());
+        cairo_restore(cr);
         context_scale_ = fit.scale;
     }
     const std::vector<Item>& items = canvas.items();
@@ -308,7 +369,7 @@ void Painter::paint_within(const Canvas& canvas, cairo_t* cr, const Fit& fit,
                 continue;
             }
         }
-        paint_item(cr, items[i], painted_[i]);
+        paint_item(cr, fit, items[i], painted_[i]);
     }
     cairo_restore(cr);
 }
@@ -340,11 +401,14 @@ Box Painter::box_of(const Item& item, Painted& painted) {
     return {left + x_from, top + y_from, left + x_to, top + y_to};
 }
 
-void Painter::paint_item(cairo_t* cr, const Item& item, Painted& painted) {
+void Painter::paint_item(cairo_t* cr, const Fit& fit, const Item& item, Painted& painted) {
     if (item.kind == ItemKind::text) {
+        cairo_save(cr);
+        to_picture(cr, fit);
         paint_text(cr, item, painted);
+        cairo_restore(cr);
     } else {
-        paint_shape(cr, item);
+        paint_shape(cr, fit, item);
     }
 }
 

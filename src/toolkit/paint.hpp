@@ -14,15 +14,21 @@
 namespace toolkit {
 
 // Where the picture lands in an output of another size: scaled uniformly to the largest size
-// that fits, centred on whole pixels.
+// that fits, centred on whole pixels. With a grid, the largest such size at which one step of
+// the grid is a whole number of pixels, and never less than one pixel a step.
 struct Fit {
     double scale = 1.0;
     int offset_x = 0;
     int offset_y = 0;
     bool operator==(const Fit&) const = default;
+
+    // Outlines are whole pixels wide: the scale rounded, at least one.
+    int line_width() const;
 };
 
-Fit fit_picture(int output_width, int output_height, int picture_width, int picture_height);
+Fit fit_picture(int output_width, int output_height, int picture_width, int picture_height,
+                int grid = 0);
+Fit fit_picture(int output_width, int output_height, const Canvas& canvas);
 
 // Whether any font can be had. Without one, Pango lays lines out at heights of no meaning, so
 // texts are drawn as a box per character instead, the same at every size.
@@ -70,7 +76,7 @@ class Painter {
     Painted* painted(ItemId id);
     void paint_within(const Canvas& canvas, cairo_t* cr, const Fit& fit,
                       const cairo_region_t* only);
-    void paint_item(cairo_t* cr, const Item& item, Painted& painted);
+    void paint_item(cairo_t* cr, const Fit& fit, const Item& item, Painted& painted);
     Box box_of(const Item& item, Painted& painted);
     void paint_text(cairo_t* cr, const Item& item, Painted& painted);
     TextLayout& layout_for(const Item& item, Painted& painted);

@@ -102,8 +102,8 @@ std::string Window::title() const {
     return impl_->title;
 }
 
-Canvas& Window::create_canvas(int width, int height, std::string_view background) {
-    impl_->canvas = std::make_unique<Canvas>(width, height, background);
+Canvas& Window::create_canvas(int width, int height, std::string_view background, int grid) {
+    impl_->canvas = std::make_unique<Canvas>(width, height, background, grid);
     impl_->platform->set_content_size({width, height},
                                       {std::max(1, width / 4), std::max(1, height / 4)});
     return *impl_->canvas;

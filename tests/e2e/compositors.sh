@@ -101,25 +101,35 @@ on_mutter() {
 check "on GNOME's mutter the picture shows under libdecor's title bar" on_mutter
 stop_compositor
 
-on_kwin_at_one_and_a_half() {
+# $1: the scale; $2 and $3: the picture's size in pixels at it.
+on_kwin_at() {
+  local scale=$1 width=$2 height=$3
   # Its binary carries a file capability that a container may refuse to grant; a plain copy
   # runs anywhere.
   cp "$(command -v kwin_wayland)" "$WORK/kwin_wayland"
   start_compositor kwin 'KDE Wayland Compositor' "$WORK/kwin_wayland" --x11-display "$DISPLAY" \
-    --scale 1.5 --socket coilrun-kwin --width 1200 --height 800 || return 1
+    --scale "$scale" --socket coilrun-kwin --width 1000 --height 700 || return 1
   start_nested_game kwin || return 1
   area
-  [[ "$AREA_W $AREA_H" == "900 600" ]] || { echo "       not drawn at 900 x 600 pixels"; return 1; }
+  [[ "$AREA_W $AREA_H" == "$width $height" ]] ||
+    { echo "       not drawn at $width x $height pixels"; return 1; }
   labels_match() {
+    local sharp
     restart_clear_of_labels &&
       eventually text_shown 50 20 14 "Score: 0" 0 5 110 35 &&
-      text_shown 530 20 12 "(S)Sound: ON" 440 5 600 35 && "$PROBE" "$WID" sharp >/dev/null
+      text_shown 530 20 12 "(S)Sound: ON" 440 5 600 35 || return 1
+    sharp=$("$PROBE" "$WID" sharp) || { echo "       $sharp"; return 1; }
+    echo "       $sharp"
   }
   focus_picture
-  retry "on kwin at 1.5x the picture is the game's own painting at 900 x 600, sharp" 3 labels_match
+  retry "on kwin at ${scale}x the picture is the game's own painting at $width x $height, sharp" \
+    3 labels_match
 }
-check "on KDE's kwin at a scale of 1.5 the game draws at the true pixel size" \
-  on_kwin_at_one_and_a_half
-stop_compositor
+for scale in "1.25 750 500" "1.5 900 600" "1.75 1050 700"; do
+  # shellcheck disable=SC2086
+  check "on KDE's kwin at a scale of ${scale%% *} the game draws at the true pixel size" \
+    on_kwin_at $scale
+  stop_compositor
+done
 
 finish

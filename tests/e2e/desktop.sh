@@ -37,6 +37,21 @@ at_one_and_a_half_with_margins() {
 retry "at 1200 x 600 the picture is 1.5 times as large, centred between plain margins" \
   3 at_one_and_a_half_with_margins
 
+# Sizes whose scale is no whole number: every cell the same whole number of pixels, the
+# outline the scale rounded, no blended pixel on any segment.
+sharp_at() {
+  local width=$1 height=$2 sharp
+  resize_to "$width" "$height"
+  restart_clear_of_labels || return 1
+  sharp=$("$PROBE" "$WID" sharp) || { echo "       $sharp"; return 1; }
+  echo "       at ${width} x ${height}: $sharp"
+  size_is "${width}x${height}" && text_shown 50 20 14 "Score: 0" 0 5 110 35
+}
+for size in "750 500" "777 533" "900 600" "1050 700"; do
+  # shellcheck disable=SC2086
+  retry "at ${size/ / x } every pixel of every segment is its fill or its outline" 3 sharp_at $size
+done
+
 back_to_the_start_size() {
   resize_to 600 400
   size_is 600x400 && segments_are_sharp

@@ -134,7 +134,8 @@ while True:
     held.append(s.accept())
 ' "/tmp/.X11-unix/X$number" &
   local listener=$! started status=0
-  sleep 0.3
+  listening() { [[ -S "/tmp/.X11-unix/X$number" ]]; }
+  within 5 listening || { echo "       the silent listener did not start"; kill "$listener"; return 1; }
   started=$EPOCHREALTIME
   DISPLAY=":$number" "$COILRUN" >"$WORK/game.log" 2>&1 || status=$?
   local took

@@ -5,9 +5,10 @@
 //   probe WINDOW region X1 Y1 X2 Y2    a fingerprint of the pixels in the box
 //   probe WINDOW other RRGGBB[,RRGGBB...] X1 Y1 X2 Y2
 //                                      how many pixels in the box have none of the colours
-//   probe WINDOW sharp                 checks every segment in one grab: inside its outline only
-//                                      the fill, within its cell only fill and outline, so no
-//                                      blended pixel; prints how many segments were checked
+//   probe WINDOW sharp                 checks every segment in one grab: every pixel of its cell
+//                                      is the outline, in a ring of the outline's width, or the
+//                                      fill; prints "N segments, M blended pixels", exits 0 only
+//                                      when M is 0
 //   probe WINDOW save PATH             the whole window as a PNG
 //   probe 0 wait-visible TITLE         waits until a window whose title holds TITLE is mapped,
 //                                      then prints its id
@@ -81,7 +82,7 @@ struct Grab {
         }
     }
 
-    toolkit::Fit fit() const { return toolkit::fit_picture(width, height, 600, 400); }
+    toolkit::Fit fit() const { return toolkit::fit_picture(width, height, 600, 400, 20); }
 
     // A pixel of the window by the board's coordinates.
     Rgb board_at(double x, double y) const {
@@ -256,48 +257,48 @@ int print_picture_box(const Grab& g) {
     return 0;
 }
 
-bool segment_is_sharp(const Grab& g, int column, int row) {
+// Every pixel of the segment's cell, edges included, is the fill or, in the ring of the
+// outline's width along its edge, the outline: no blended pixel anywhere.
+long blended_in_segment(const Grab& g, int column, int row) {
     const toolkit::Fit f = g.fit();
     const Rgb fill{0x4c, 0xaf, 0x50};
     const Rgb outline{0x2e, 0x7d, 0x32};
-    const int inner = static_cast<int>(std::ceil(f.scale));
-    const int x0 = static_cast<int>(f.offset_x + column * 20 * f.scale);
-    const int y0 = static_cast<int>(f.offset_y + row * 20 * f.scale);
-    const int x1 = static_cast<int>(f.offset_x + (column + 1) * 20 * f.scale);
-    const int y1 = static_cast<int>(f.offset_y + (row + 1) * 20 * f.scale);
-    for (int y = y0 + inner; y < y1 - inner; ++y) {
-        for (int x = x0 + inner; x < x1 - inner; ++x) {
-            const Rgb c = g.at(x, y);
-            const bool inside =
-                x > x0 + inner && x < x1 - inner - 1 && y > y0 + inner && y < y1 - inner - 1;
-            if (!(c == fill || (!inside && c == outline))) {
-                return false;
-            }
+    const int line = f.line_width();
+    const auto edge = [](double at, int offset) {
+        return static_cast<int>(std::lround(offset + at));
+    };
+    const int x0 = edge(column * 20 * f.scale, f.offset_x);
+    const int y0 = edge(row * 20 * f.scale, f.offset_y);
+    const int x1 = edge((column + 1) * 20 * f.scale, f.offset_x);
+    const int y1 = edge((row + 1) * 20 * f.scale, f.offset_y);
+    long blended = 0;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            const bool ring = x < x0 + line || x >= x1 - line || y < y0 + line || y >= y1 - line;
+            blended += g.at(x, y) == (ring ? outline : fill) ? 0 : 1;
         }
     }
-    return true;
+    return blended;
 }
 
 int check_sharp(const Grab& g) {
     int checked = 0;
+    long blended = 0;
     for (int row = 0; row < 20; ++row) {
         for (int column = 0; column < 30; ++column) {
             if (classify(g.board_at(column * 20 + 10, row * 20 + 10)) != 'S') {
                 continue;
             }
-            if (!segment_is_sharp(g, column, row)) {
-                std::printf("blended pixels in the segment at column %d, row %d\n", column, row);
-                return 1;
-            }
+            blended += blended_in_segment(g, column, row);
             ++checked;
         }
     }
-    std::printf("%d\n", checked);
-    return checked > 0 ? 0 : 1;
+    std::printf("%d segments, %ld blended pixels\n", checked, blended);
+    return checked > 0 && blended == 0 ? 0 : 1;
 }
 
 int compare_text(const Grab& g, char** args) {
-    toolkit::Canvas canvas(600, 400, "#1a1a1a");
+    toolkit::Canvas canvas(600, 400, "#1a1a1a", 20);
     canvas.create_text(std::atof(args[0]), std::atof(args[1]), args[3],
                        {"Arial", std::atoi(args[2])}, "white");
     toolkit::CairoSurfacePtr surface(
