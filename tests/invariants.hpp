@@ -1,25 +1,29 @@
 #pragma once
 
-#include <set>
+#include <array>
 #include <string>
-#include <utility>
 
 #include "game/coilrun.hpp"
 #include "toolkit/testing.hpp"
 
-// What must hold of a game after any sequence of ticks and keys. Returns what broke, or an
-// empty string.
-inline std::string broken_invariant(const Coilrun& game, const toolkit::Window& window,
-                                    bool ticked_since_restart) {
-    std::set<std::pair<int, int>> cells;
+// What must hold of a game after any sequence of ticks and keys. Each returns what broke, or
+// an empty string.
+
+// Cheap enough for after every step: the body, the score, the tick and the labels.
+inline std::string broken_rule(const Coilrun& game, const toolkit::Window& window) {
+    constexpr int kColumns = Coilrun::WIDTH / Coilrun::SIZE;
+    constexpr int kRows = Coilrun::HEIGHT / Coilrun::SIZE;
+    std::array<bool, kColumns * kRows> taken{};
     for (const Cell& cell : game.snake) {
         if (cell.x < 0 || cell.x >= Coilrun::WIDTH || cell.y < 0 || cell.y >= Coilrun::HEIGHT ||
             cell.x % Coilrun::SIZE != 0 || cell.y % Coilrun::SIZE != 0) {
             return "a body cell is off the board";
         }
-        if (!cells.insert({cell.x, cell.y}).second) {
+        bool& here = taken[(cell.y / Coilrun::SIZE) * kColumns + cell.x / Coilrun::SIZE];
+        if (here) {
             return "two body cells coincide";
         }
+        here = true;
     }
     if (game.snake.size() != static_cast<std::size_t>(3 + game.score)) {
         return "the body is not 3 cells plus the score long";
@@ -35,6 +39,12 @@ inline std::string broken_invariant(const Coilrun& game, const toolkit::Window& 
     if (!sound || sound->text != Coilrun::sound_label_text(game.sound_on)) {
         return "the sound label is missing or wrong";
     }
+    return {};
+}
+
+// Walks every item on the canvas: a segment per body cell and one food once a tick has drawn
+// them, and the banner exactly while the game is over.
+inline std::string broken_picture(const Coilrun& game, bool ticked_since_restart) {
     const std::size_t segments = game.canvas.count_tagged("snake");
     const std::size_t foods = game.canvas.count_tagged("food");
     if (ticked_since_restart ? (segments != game.snake.size() || foods != 1)
@@ -46,4 +56,10 @@ inline std::string broken_invariant(const Coilrun& game, const toolkit::Window& 
         return "the banner is not shown exactly when the game is over";
     }
     return {};
+}
+
+inline std::string broken_invariant(const Coilrun& game, const toolkit::Window& window,
+                                    bool ticked_since_restart) {
+    std::string broken = broken_rule(game, window);
+    return broken.empty() ? broken_picture(game, ticked_since_restart) : broken;
 }
