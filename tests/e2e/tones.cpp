@@ -16,19 +16,32 @@ constexpr int kQuiet = 200;
 // A pause this long ends a stretch.
 constexpr std::size_t kGap = kRate / 1000 * 3;
 // Pitch is measured over windows this long.
-constexpr std::size_t kWindow = kRate / 50;
+constexpr std::size_t kWindow = kRate / 100;
 
 struct Stretch {
     std::size_t start;
     std::size_t end;
 };
 
+// From the times of the first and the last upward zero crossing in the window, each placed
+// between its two samples, so that tones a few per cent apart are told apart.
 double pitch(const std::vector<std::int16_t>& samples, std::size_t from, std::size_t to) {
+    double first = -1;
+    double last = -1;
     int crossings = 0;
     for (std::size_t i = from + 1; i < to; ++i) {
-        crossings += (samples[i - 1] < 0 && samples[i] >= 0) ? 1 : 0;
+        if (samples[i - 1] < 0 && samples[i] >= 0) {
+            const double step = static_cast<double>(samples[i]) - samples[i - 1];
+            const double at = static_cast<double>(i - 1) - samples[i - 1] / step;
+            first = first < 0 ? at : first;
+            last = at;
+            ++crossings;
+        }
     }
-    return crossings * static_cast<double>(kRate) / static_cast<double>(to - from);
+    if (crossings < 2 || last <= first) {
+        return crossings * static_cast<double>(kRate) / static_cast<double>(to - from);
+    }
+    return (crossings - 1) * static_cast<double>(kRate) / (last - first);
 }
 
 std::vector<Stretch> sounding(const std::vector<std::int16_t>& samples) {
@@ -60,7 +73,7 @@ void print_split(const std::vector<std::int16_t>& samples, const Stretch& stretc
         const double hz = pitch(samples, at, at + kWindow);
         if (current < 0) {
             current = hz;
-        } else if (std::abs(hz - current) > current * 0.2) {
+        } else if (std::abs(hz - current) > current * 0.06) {
             print(from, at, current);
             from = at;
             current = hz;
