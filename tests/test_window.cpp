@@ -47,6 +47,56 @@ TEST(Window, LoopDeliversAFloodOfKeysInOrderThenEndsOnClose) {
     EXPECT_EQ(seen[999], "S");
 }
 
+struct QueuedKey {
+    std::string keysym;
+    bool repeat;
+};
+
+struct PileCase {
+    const char* name;
+    std::vector<QueuedKey> queued;
+    std::vector<std::string> handled;
+};
+
+void PrintTo(const PileCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class PiledUpRepeats : public ::testing::TestWithParam<PileCase> {};
+
+// What waited in the queue while the loop was held is handed over when it returns.
+TEST_P(PiledUpRepeats, OnlyTheLastOfARunOfRepeatsIsHandledAndEveryPressInOrder) {
+    toolkit::Window window{toolkit::Desktop::in_memory};
+    window.create_canvas(600, 400, "#1a1a1a");
+    std::vector<std::string> seen;
+    window.on_key([&](const toolkit::KeyEvent& event) { seen.push_back(event.keysym); });
+    for (const QueuedKey& key : GetParam().queued) {
+        toolkit::testing::queue_key(window, key.keysym, key.repeat);
+    }
+    toolkit::testing::queue_close(window);
+    window.run();
+    EXPECT_EQ(seen, GetParam().handled);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Queues, PiledUpRepeats,
+    ::testing::Values(
+        PileCase{
+            "RepeatsOfAHeldKey", {{"s", false}, {"s", true}, {"s", true}, {"s", true}}, {"s", "s"}},
+        PileCase{"PressesAreNeverDropped",
+                 {{"Up", false}, {"Left", false}, {"Up", false}, {"space", false}},
+                 {"Up", "Left", "Up", "space"}},
+        PileCase{"APressEndsARun",
+                 {{"s", true}, {"s", true}, {"s", false}, {"s", true}, {"s", true}},
+                 {"s", "s", "s"}},
+        PileCase{"OtherKeysBetweenRepeatsKeepTheirPlace",
+                 {{"s", true}, {"Up", false}, {"s", true}, {"Left", false}, {"s", true}},
+                 {"Up", "Left", "s"}},
+        PileCase{"TwoHeldKeysEachKeepTheirLast",
+                 {{"s", true}, {"space", true}, {"s", true}, {"space", true}},
+                 {"s", "space"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // A flood of keys is taken in bounded helpings, with the timers run between them.
 TEST(Window, AFloodOfKeysDoesNotStarveADueTimer) {
     toolkit::Window window{toolkit::Desktop::in_memory};

@@ -27,7 +27,8 @@ bool fire_next_timer(Window& window);
 // Hands a key to the key handler at once.
 void deliver_key(Window& window, const KeyEvent& event);
 // Events as if the desktop had sent them, taken by run() in order.
-void queue_key(Window& window, const std::string& keysym);
+// A repeat is a held key repeated by the keyboard rather than pressed again.
+void queue_key(Window& window, const std::string& keysym, bool repeat = false);
 void queue_close(Window& window);
 // Paints what changed onto the window's frame and puts it on screen, as the loop does after
 // each callback.

@@ -24,6 +24,8 @@ struct DesktopEvent {
     };
     Kind kind = Kind::repaint;
     std::string keysym;
+    // A key held down, repeated by the keyboard rather than pressed again.
+    bool repeat = false;
 };
 
 // A picture for the desktop's task bars: premultiplied ARGB words, row by row.

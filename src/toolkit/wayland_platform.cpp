@@ -21,6 +21,7 @@
 #include "fractional-scale-v1-client-protocol.h"
 #include "toolkit/cairo_handles.hpp"
 #include "toolkit/platform.hpp"
+#include "toolkit/xkb_keys.hpp"
 #include "viewporter-client-protocol.h"
 
 namespace toolkit {
@@ -216,7 +217,7 @@ class WaylandPlatform final : public Platform {
     ShmBuffer* free_buffer();
     void catch_up(ShmBuffer& buffer);
     void push(DesktopEvent::Kind kind, std::string keysym = {});
-    void deliver_key(std::uint32_t keycode);
+    void deliver_key(std::uint32_t keycode, bool repeat);
     void stop_repeat() { repeat_key_.reset(); }
 
     DisplayPtr display_;
@@ -238,6 +239,7 @@ class WaylandPlatform final : public Platform {
     XkbContextPtr xkb_{xkb_context_new(XKB_CONTEXT_NO_FLAGS)};
     XkbKeymapPtr keymap_;
     XkbStatePtr key_state_;
+    std::optional<int> latin_layout_;
 
     Size wanted_{1, 1};
     Size minimum_{1, 1};
@@ -471,6 +473,7 @@ void WaylandPlatform::on_keymap(void* data, wl_keyboard*, std::uint32_t format, 
         return;
     }
     self->key_state_.reset(xkb_state_new(parsed.get()));
+    self->latin_layout_ = latin_layout_of(parsed.get());
     self->keymap_ = std::move(parsed);
     self->stop_repeat();
 }
@@ -486,7 +489,7 @@ void WaylandPlatform::on_key(void* data, wl_keyboard*, std::uint32_t, std::uint3
         }
         return;
     }
-    self->deliver_key(keycode);
+    self->deliver_key(keycode, false);
     if (self->keymap_ && self->repeat_rate_ > 0 &&
         xkb_keymap_key_repeats(self->keymap_.get(), keycode)) {
         self->repeat_key_ = keycode;
@@ -496,15 +499,12 @@ void WaylandPlatform::on_key(void* data, wl_keyboard*, std::uint32_t, std::uint3
     }
 }
 
-void WaylandPlatform::deliver_key(std::uint32_t keycode) {
+void WaylandPlatform::deliver_key(std::uint32_t keycode, bool repeat) {
     if (!key_state_) {
         return;
     }
-    // Shift and Caps Lock applied as X applies them, so names are X's own.
-    const xkb_keysym_t keysym = xkb_state_key_get_one_sym(key_state_.get(), keycode);
-    std::array<char, 64> name{};
-    if (keysym != XKB_KEY_NoSymbol && xkb_keysym_get_name(keysym, name.data(), name.size()) > 0) {
-        push(DesktopEvent::Kind::key, name.data());
+    if (std::string name = key_name(key_state_.get(), keycode, latin_layout_); !name.empty()) {
+        pending_.push_back({DesktopEvent::Kind::key, std::move(name), repeat});
     }
 }
 
@@ -685,9 +685,9 @@ void WaylandPlatform::take_events(std::deque<DesktopEvent>& into, std::size_t mo
     }
     const auto now = Clock::now();
     if (repeat_key_ && now >= repeat_next_) {
-        deliver_key(*repeat_key_);
-        // One repeat per interval, counted from now: a loop held by a tone does not get a
-        // burst of them afterwards, as X's autorepeat does not.
+        deliver_key(*repeat_key_, true);
+        // One repeat per interval, counted from now. Those made while the loop was held by a
+        // tone wait in its queue, where all but the last of a run are dropped.
         repeat_next_ = now + std::chrono::microseconds(1000000 / std::max(1, repeat_rate_));
     }
     if (frame_owed_ && free_buffer() != nullptr) {

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstring>
 #include <deque>
+#include <map>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -34,6 +35,27 @@ void keep_frames_out_of_the_heap() {
 #ifdef __GLIBC__
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);
 #endif
+}
+
+// Repeats of a held key that fell due while the loop was held (a tone, a long tick) wait
+// behind one another; handed over one after another they would act as a burst of presses.
+// So of each run of repeats of one key, unbroken by a press of that key, only the last is
+// kept: the key goes on repeating at its rhythm from there. Presses are all kept, in order.
+void drop_piled_up_repeats(std::deque<DesktopEvent>& events) {
+    std::map<std::string, bool> later_is_repeat;
+    for (auto event = events.end(); event != events.begin();) {
+        --event;
+        if (event->kind != DesktopEvent::Kind::key) {
+            continue;
+        }
+        const auto later = later_is_repeat.find(event->keysym);
+        const bool superseded = event->repeat && later != later_is_repeat.end() && later->second;
+        if (superseded) {
+            event = events.erase(event);
+            continue;
+        }
+        later_is_repeat[event->keysym] = event->repeat;
+    }
 }
 
 std::unique_ptr<Platform> open_platform(Desktop desktop, const std::string& application_id) {
@@ -217,6 +239,7 @@ bool Window::Impl::fire_next_timer() {
 }
 
 void Window::Impl::handle_queued_events() {
+    drop_piled_up_repeats(events);
     for (std::size_t taken = 0; taken < kEventsPerWake && !events.empty() && !closed; ++taken) {
         const DesktopEvent event = std::move(events.front());
         events.pop_front();
@@ -305,8 +328,8 @@ void deliver_key(Window& window, const KeyEvent& event) {
     WindowSeams::of(window).deliver_key(event);
 }
 
-void queue_key(Window& window, const std::string& keysym) {
-    WindowSeams::of(window).events.push_back({DesktopEvent::Kind::key, keysym});
+void queue_key(Window& window, const std::string& keysym, bool repeat) {
+    WindowSeams::of(window).events.push_back({DesktopEvent::Kind::key, keysym, repeat});
 }
 
 void queue_close(Window& window) {

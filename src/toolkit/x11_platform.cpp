@@ -1,6 +1,7 @@
 // The window on an X server, on Xlib alone: the window and what the desktop reads of it, keys
 // by X's own keysyms, the desktop's scale from Xft.dpi, and the picture's changed rectangles
 // sent with XPutImage and a flush, on a screen of any depth.
+#include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xresource.h>
@@ -13,10 +14,12 @@
 #include <cmath>
 #include <cstring>
 #include <future>
+#include <set>
 #include <thread>
 #include <vector>
 
 #include "toolkit/frame_buffer.hpp"
+#include "toolkit/key_names.hpp"
 #include "toolkit/platform.hpp"
 
 namespace toolkit {
@@ -164,6 +167,7 @@ class X11Platform final : public Platform {
     Atom atom(const char* name) const { return XInternAtom(display_.get(), name, False); }
     void set_properties(const std::string& application_id);
     void translate(XEvent& event, std::deque<DesktopEvent>& into);
+    KeySym key_symbol(XKeyEvent& key);
     Size screen_size() const;
     XImage* make_image(int width, int height);
     void convert(const cairo_rectangle_int_t& area);
@@ -180,6 +184,9 @@ class X11Platform final : public Platform {
     Size size_{1, 1};
     std::optional<std::string> lost_;
     bool events_waiting_ = false;
+    std::set<unsigned> held_;
+    // Worked out at the first key of each keymap.
+    std::optional<std::optional<int>> latin_group_;
 
     FrameBuffer buffer_;
     std::vector<char> converted_;
@@ -231,6 +238,10 @@ X11Platform::X11Platform(const std::string& application_id)
     window_ = create_window();
     gc_ = XCreateGC(display_.get(), window_, 0, nullptr);
     set_properties(application_id);
+    // A held key then repeats as presses alone, with no release between, so a repeat can be
+    // told from a press; a server without it sends pairs, all taken as presses.
+    Bool detectable = False;
+    XkbSetDetectableAutoRepeat(display_.get(), True, &detectable);
 }
 
 X11Platform::~X11Platform() {
@@ -247,12 +258,35 @@ X11Platform::~X11Platform() {
     }
 }
 
+KeySym X11Platform::key_symbol(XKeyEvent& key) {
+    // X's own naming, Shift, Caps Lock and Num Lock included, as every X program sees.
+    KeySym active = NoSymbol;
+    std::array<char, 32> text{};
+    XLookupString(&key, text.data(), static_cast<int>(text.size()), &active, nullptr);
+    Display* display = display_.get();
+    const keys::SymbolIn first_level = [display](keys::Keycode keycode, int group) {
+        return static_cast<keys::Keysym>(XkbKeycodeToKeysym(display, static_cast<KeyCode>(keycode),
+                                                            static_cast<unsigned>(group), 0));
+    };
+    if (!latin_group_) {
+        // XKB has at most four groups; those past a keymap's last have no symbols.
+        latin_group_ = keys::first_latin_layout(XkbNumKbdGroups, first_level);
+    }
+    KeySym lower = NoSymbol;
+    KeySym upper = NoSymbol;
+    XConvertCase(active, &lower, &upper);
+    return keys::with_latin_fallback(static_cast<keys::Keysym>(active),
+                                     active == upper && lower != upper, key.keycode, *latin_group_,
+                                     first_level);
+}
+
 ::Window X11Platform::create_window() {
     Display* display = display_.get();
     const ::Window root = RootWindow(display, screen_);
     XSetWindowAttributes attributes{};
     unsigned long mask = CWEventMask | CWBorderPixel | CWBackPixel;
-    attributes.event_mask = KeyPressMask | ExposureMask | StructureNotifyMask;
+    attributes.event_mask =
+        KeyPressMask | KeyReleaseMask | FocusChangeMask | ExposureMask | StructureNotifyMask;
     attributes.border_pixel = 0;
     // The game's own background, so the first moment and any margin look as the picture does.
     const std::uint32_t background = 0x1a1a1a;
@@ -376,16 +410,20 @@ void X11Platform::take_events(std::deque<DesktopEvent>& into, std::size_t most, 
 void X11Platform::translate(XEvent& event, std::deque<DesktopEvent>& into) {
     switch (event.type) {
         case KeyPress: {
-            // X's own naming, Shift, Caps Lock and Num Lock included, as every X program sees.
-            KeySym keysym = NoSymbol;
-            std::array<char, 32> text{};
-            XLookupString(&event.xkey, text.data(), static_cast<int>(text.size()), &keysym,
-                          nullptr);
+            const bool repeat = !held_.insert(event.xkey.keycode).second;
+            const KeySym keysym = key_symbol(event.xkey);
             if (const char* name = XKeysymToString(keysym); keysym != NoSymbol && name) {
-                into.push_back({DesktopEvent::Kind::key, name});
+                into.push_back({DesktopEvent::Kind::key, name, repeat});
             }
             break;
         }
+        case KeyRelease:
+            held_.erase(event.xkey.keycode);
+            break;
+        case FocusOut:
+            // Keys let go elsewhere send their release there.
+            held_.clear();
+            break;
         case Expose:
             if (event.xexpose.count == 0) {
                 into.push_back({DesktopEvent::Kind::repaint, {}});
@@ -407,6 +445,7 @@ void X11Platform::translate(XEvent& event, std::deque<DesktopEvent>& into) {
             break;
         case MappingNotify:
             XRefreshKeyboardMapping(&event.xmapping);
+            latin_group_.reset();
             break;
         default:
             break;

@@ -106,6 +106,46 @@ check "a window asked to be 23500 x 23500 leaves the game running, its memory bo
 start_game
 check "on X11 a held S repeats and flips the sound label over and over" \
   label_flips_while_s_is_held
+
+# $1: the setxkbmap arguments; $2: the keysym the S key, or the key that types s, has there.
+# The sound label flips and flips back, as with a US keyboard.
+s_toggles_in_layout() {
+  local layout=$1 key=$2 on
+  wanted() { setxkbmap $layout && setxkbmap -query | grep -q "^layout: *${layout%% *}"; }
+  # A fresh X server may ignore the first keymap it is given.
+  within 2 wanted || { echo "       the keymap $layout did not take"; return 1; }
+  restart_clear_of_labels || return 1
+  on=$(region 440 5 600 35)
+  keys "$key"
+  eventually text_shown 530 20 12 "(S)Sound: OFF" 440 5 600 35 || return 1
+  keys "$key"
+  eventually region_is 440 5 600 35 "$on"
+}
+for layout_and_key in "ru:Cyrillic_yeru" "ru,us:Cyrillic_yeru" "gr:Greek_sigma" \
+  "us -variant dvorak:s" "fr:s"; do
+  retry "with the ${layout_and_key%%:*} keymap the S key toggles the sound" 3 \
+    s_toggles_in_layout "${layout_and_key%%:*}" "${layout_and_key#*:}"
+done
+setxkbmap us
+
+# With a fast repeat, S held down during a game-over cue: the repeats that fell due during
+# the cue are not handed over as a burst, and S goes on repeating at its rhythm after it.
+held_through_a_cue() {
+  xset r rate 100 20
+  keys space
+  sleep 0.15
+  keys Up Left
+  sleep 0.15
+  (xdotool keydown s && sleep 1.5 && xdotool keyup s) &
+  local holder=$! flips
+  flips=$("$PROBE" "$WID" changes 440 5 600 35 1.6)
+  wait "$holder"
+  xset r rate 660 25
+  echo "       the sound label changed $flips times with S held 1.5 s from within a cue"
+  [[ "$flips" -ge 5 ]] && banner_shown_now && kill -0 "$GAME_PID"
+}
+banner_shown_now() { [[ "$(banner_white)" -gt 800 ]]; }
+check "a key held through a cue goes on repeating after it" held_through_a_cue
 stop_game
 
 ends_on_sigterm_with_x_stopped() {
