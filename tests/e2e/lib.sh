@@ -185,6 +185,25 @@ turns_down() {
   [[ "$rows" != "5 " && "$rows" =~ (^|\ )(6|7|8|9)\  ]]
 }
 
+# $1 games ended by a quick turn, each timed from the fatal keys to its banner, with a pause
+# between; prints the slowest, in seconds, or fails when a banner does not come.
+slowest_of_game_overs() {
+  local slowest=0 took pressed
+  for round in $(seq "$1"); do
+    keys space
+    sleep 0.15
+    pressed=$EPOCHREALTIME
+    keys Up Left
+    # The fatal tick comes within 100 ms of the keys, the banner 400 ms after it.
+    within 1 game_over_banner_up || { echo "no banner in round $round"; return 1; }
+    took=$(seconds_since "$pressed")
+    slowest=$(awk -v t="$took" -v s="$slowest" 'BEGIN { print (t > s ? t : s) }')
+    sleep 0.3
+  done
+  echo "$slowest"
+}
+game_over_banner_up() { [[ "$(banner_white)" -gt 800 ]]; }
+
 finish() {
   if ((${#RETRIED[@]} > 0)); then
     echo "checks that needed more than one try:"

@@ -183,18 +183,8 @@ check "after the cues PipeWire does not wake for the game" idle_between_cues
 
 # A null sink is slow to start a stream: the cue may be late, but the game is on time.
 game_overs_on_time() {
-  local slowest=0 took
-  for round in $(seq 5); do
-    keys space
-    sleep 0.15
-    local pressed=$EPOCHREALTIME
-    keys Up Left
-    # The fatal tick comes within 100 ms of the keys, the banner 400 ms after it.
-    within 1 banner_shown || { echo "       no banner in round $round"; return 1; }
-    took=$(seconds_since "$pressed")
-    slowest=$(awk -v t="$took" -v s="$slowest" 'BEGIN { print (t > s ? t : s) }')
-    sleep 0.3
-  done
+  local slowest
+  slowest=$(slowest_of_game_overs 5) || { echo "       $slowest"; return 1; }
   echo "       slowest banner: $slowest s after the fatal keys"
   [[ ! -s "$WORK/game.log" ]] && under "$slowest" 0.65
 }

@@ -173,18 +173,8 @@ game_overs_on_a_null_sink() {
   stop_sound_server
   start_sound_server null || return 1
   start_game
-  local slowest=0 took
-  for round in $(seq 10); do
-    keys space
-    sleep 0.15
-    local pressed=$EPOCHREALTIME
-    keys Up Left
-    # The fatal tick comes within 100 ms of the keys, the banner 400 ms after it.
-    within 1 banner_shown || { echo "       no banner in round $round"; return 1; }
-    took=$(seconds_since "$pressed")
-    slowest=$(awk -v t="$took" -v s="$slowest" 'BEGIN { print (t > s ? t : s) }')
-    sleep 0.3
-  done
+  local slowest
+  slowest=$(slowest_of_game_overs 10) || { echo "       $slowest"; return 1; }
   echo "       slowest banner: $slowest s after the fatal keys"
   sed 's/^/       game: /' "$WORK/game.log"
   [[ ! -s "$WORK/game.log" ]] && under "$slowest" 0.65
