@@ -30,6 +30,9 @@ int main() {
         if (!toolkit::Window::fonts_available()) {
             std::fprintf(stderr, "coilrun: no usable font: texts show as boxes\n");
         }
+        if (const std::string notice = window.decoration_notice(); !notice.empty()) {
+            std::fprintf(stderr, "coilrun: window decorations: %s\n", notice.c_str());
+        }
         window.set_icon(icon_picture());
         window.tone().on_silent([](const std::string& reason) {
             std::fprintf(stderr, "coilrun: no sound, playing silently: %s\n", reason.c_str());

@@ -78,6 +78,9 @@ class Window {
     void on_key(std::function<void(const KeyEvent&)> handler);
     // Whether texts are drawn in a font; without any, each character shows as a box.
     static bool fonts_available();
+    // Empty, or what the library that decorates the window said of its trouble (on Wayland,
+    // libdecor without a plugin to draw title bars), for the game to report in its own words.
+    std::string decoration_notice() const;
     Tone& tone();
 
     // Shows the window and serves timers and events until the window is closed, the program

@@ -62,6 +62,9 @@ class Platform {
     virtual void take_events(std::deque<DesktopEvent>& into, std::size_t most, bool readable) = 0;
     // Set once the connection to the desktop is gone, with the reason.
     virtual std::optional<std::string> lost() const = 0;
+    // What the library that decorates the window said of its trouble, if anything: on
+    // Wayland, libdecor finding no plugin to draw title bars with.
+    virtual std::string decoration_notice() const { return {}; }
 
     // The frame to paint into, at the size in pixels the window shows. `fresh` tells that it
     // holds nothing of what was shown before, so all of it has to be painted; `cr` is null

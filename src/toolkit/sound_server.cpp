@@ -53,6 +53,13 @@ std::vector<std::filesystem::path> client_confs() {
 }  // namespace
 
 void prepare_sound_server_client() {
+    // libpulse's complaints (a cookie it cannot keep under a read-only home, say) are no fault
+    // of the game's sound, which says in one line of its own when it has none. They go to the
+    // system's log, errors alone, unless the user asks for libpulse's log themselves.
+    if (!env_set("PULSE_LOG") && !env_set("PULSE_LOG_SYSLOG") && !env_set("PULSE_LOG_JOURNAL")) {
+        setenv("PULSE_LOG", "0", 1);
+        setenv("PULSE_LOG_SYSLOG", "1", 1);
+    }
     if (env_set("PULSE_SERVER")) {
         return;
     }

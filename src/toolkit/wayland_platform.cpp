@@ -14,6 +14,8 @@
 #include <array>
 #include <cerrno>
 #include <cmath>
+#include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -61,6 +63,23 @@ using DecorFramePtr = ProxyPtr<libdecor_frame, libdecor_frame_unref>;
 using XkbContextPtr = ProxyPtr<xkb_context, xkb_context_unref>;
 using XkbKeymapPtr = ProxyPtr<xkb_keymap, xkb_keymap_unref>;
 using XkbStatePtr = ProxyPtr<xkb_state, xkb_state_unref>;
+
+// What libwayland last said. It would print to stderr; instead its words go into the reason
+// the game gives, or nowhere when nothing came of them (X11 taken instead, say).
+std::string last_wayland_log;
+
+void keep_wayland_log(const char* format, va_list arguments) {
+    std::array<char, 512> line{};
+    std::vsnprintf(line.data(), line.size(), format, arguments);
+    last_wayland_log = line.data();
+    if (last_wayland_log.starts_with("error: ")) {
+        last_wayland_log.erase(0, 7);
+    }
+    while (!last_wayland_log.empty() &&
+           (last_wayland_log.back() == '\n' || last_wayland_log.back() == ' ')) {
+        last_wayland_log.pop_back();
+    }
+}
 
 std::string connection_error(wl_display* display) {
     const int error = wl_display_get_error(display);
@@ -177,6 +196,7 @@ class WaylandPlatform final : public Platform {
     std::optional<Clock::time_point> deadline() const override;
     void take_events(std::deque<DesktopEvent>& into, std::size_t most, bool readable) override;
     std::optional<std::string> lost() const override { return lost_; }
+    std::string decoration_notice() const override { return decor_words_; }
 
     Frame frame() override;
     void show_frame(const cairo_region_t* changed) override;
@@ -268,6 +288,7 @@ class WaylandPlatform final : public Platform {
 
     std::deque<DesktopEvent> pending_;
     std::optional<std::string> lost_;
+    std::string decor_words_;
 };
 
 void ignore_output_geometry(void*, wl_output*, std::int32_t, std::int32_t, std::int32_t,
@@ -336,6 +357,63 @@ libdecor_interface decor_interface() {
 }
 libdecor_interface kDecorInterface = decor_interface();
 
+// libdecor says on stderr, and nowhere else, that it found no plugin to draw title bars. Its
+// words are taken while it starts, when no other thread of ours runs, so that the game can
+// give them as one line of its own.
+class StderrCapture {
+  public:
+    StderrCapture() {
+        std::fflush(stderr);
+        int ends[2];
+        if (pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) {
+            return;
+        }
+        read_end_ = ends[0];
+        saved_ = dup(STDERR_FILENO);
+        if (saved_ < 0 || dup2(ends[1], STDERR_FILENO) < 0) {
+            close(ends[1]);
+            restore();
+            return;
+        }
+        close(ends[1]);
+    }
+    ~StderrCapture() { restore(); }
+    StderrCapture(const StderrCapture&) = delete;
+    StderrCapture& operator=(const StderrCapture&) = delete;
+
+    // What was written so far, its lines joined, without the last line feed.
+    std::string words() const {
+        std::fflush(stderr);
+        std::string all;
+        std::array<char, 512> chunk{};
+        for (ssize_t got = 0;
+             read_end_ >= 0 && (got = read(read_end_, chunk.data(), chunk.size())) > 0;) {
+            all.append(chunk.data(), static_cast<std::size_t>(got));
+        }
+        while (!all.empty() && (all.back() == '\n' || all.back() == ' ')) {
+            all.pop_back();
+        }
+        std::replace(all.begin(), all.end(), '\n', ';');
+        return all;
+    }
+
+  private:
+    void restore() {
+        if (saved_ >= 0) {
+            dup2(saved_, STDERR_FILENO);
+            close(saved_);
+            saved_ = -1;
+        }
+        if (read_end_ >= 0) {
+            close(read_end_);
+            read_end_ = -1;
+        }
+    }
+
+    int saved_ = -1;
+    int read_end_ = -1;
+};
+
 // libdecor tells of its errors without saying for which frame; there is one.
 WaylandPlatform* decorated = nullptr;
 
@@ -359,7 +437,11 @@ WaylandPlatform::WaylandPlatform(DisplayPtr display, const std::string& applicat
         wp_fractional_scale_v1_add_listener(fractional_scale_.get(), &kFractionalListener, this);
     }
     decorated = this;
-    decor_.reset(libdecor_new(display_.get(), &kDecorInterface));
+    {
+        const StderrCapture capture;
+        decor_.reset(libdecor_new(display_.get(), &kDecorInterface));
+        decor_words_ = capture.words();
+    }
     if (!decor_) {
         throw WindowError("cannot decorate a window on this Wayland compositor");
     }
@@ -873,11 +955,15 @@ std::uint32_t WaylandPlatform::pixel_shown(int x, int y) const {
 
 std::unique_ptr<Platform> open_wayland_platform(const std::string& application_id,
                                                 std::string& why_not) {
+    wl_log_set_handler_client(keep_wayland_log);
     DisplayPtr display(wl_display_connect(nullptr));
     if (!display) {
         const char* name = std::getenv("WAYLAND_DISPLAY");
         why_not = std::string("cannot reach the Wayland compositor at ") +
                   (name ? name : "WAYLAND_SOCKET");
+        if (!last_wayland_log.empty()) {
+            why_not += " (" + last_wayland_log + ")";
+        }
         return nullptr;
     }
     try {

@@ -168,6 +168,10 @@ void Window::on_key(std::function<void(const KeyEvent&)> handler) {
     impl_->key_handler = std::move(handler);
 }
 
+std::string Window::decoration_notice() const {
+    return impl_->platform->decoration_notice();
+}
+
 bool Window::fonts_available() {
     return toolkit::fonts_available();
 }

@@ -103,6 +103,20 @@ huge_window_stays_bounded() {
 check "a window asked to be 23500 x 23500 leaves the game running, its memory bounded" \
   huge_window_stays_bounded
 
+# Wayland asked for but out of reach, as where XDG_RUNTIME_DIR is unset: the game falls back
+# to X11, and libwayland's complaint does not reach stderr.
+quiet_fallback_to_x11() {
+  env -u XDG_RUNTIME_DIR WAYLAND_DISPLAY=wayland-0 "$COILRUN" >"$WORK/game.log" 2>&1 &
+  GAME_PID=$!
+  WID=$(timeout 10 xdotool search --sync --onlyvisible --name 'Coilrun' | head -1)
+  [[ -n "$WID" ]] || return 1
+  sleep 0.3
+  sed 's/^/       game: /' "$WORK/game.log"
+  [[ ! -s "$WORK/game.log" ]] && closes_cleanly
+}
+check "without XDG_RUNTIME_DIR it plays on X11, with nothing of libwayland's on stderr" \
+  quiet_fallback_to_x11
+
 start_game
 check "on X11 a held S repeats and flips the sound label over and over" \
   label_flips_while_s_is_held

@@ -114,6 +114,23 @@ check "nothing is created in the runtime directory" \
   bash -c "[[ -z \"\$(ls -A '$XDG_RUNTIME_DIR/pulse' | grep -v '^native\$' || true)\" ]]"
 stop_game
 
+# A home where nothing can be written, not even by root: libpulse cannot keep its cookie
+# there, which is no fault of the sound, and says nothing of it.
+quiet_with_a_home_it_cannot_write() {
+  local home=$HOME
+  HOME=/proc/coilrun-no-home start_game
+  HOME=$home
+  cue_started || return 1
+  within 2 no_stream_of_the_game || return 1
+  cue_started || return 1
+  within 2 no_stream_of_the_game || return 1
+  sed 's/^/       game: /' "$WORK/game.log"
+  [[ ! -s "$WORK/game.log" ]]
+}
+check "with a home it cannot write to, the sound plays and stderr stays empty" \
+  quiet_with_a_home_it_cannot_write
+stop_game
+
 hung_at_start() {
   stop_game
   kill -STOP "$PA_PID"

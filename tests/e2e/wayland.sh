@@ -129,6 +129,20 @@ compositor_goes_away() {
 start_weston 1
 check "the compositor going away ends the game with 1 and one line" compositor_goes_away
 
+# libdecor without a plugin to draw title bars: the game plays, and what libdecor says of it
+# comes as one line of the game's, nothing else on stderr.
+without_decoration_plugins() {
+  mkdir -p "$WORK/no-plugins"
+  start_weston 1
+  start_wayland_game LIBDECOR_PLUGIN_DIR="$WORK/no-plugins" || return 1
+  retry "without libdecor's plugins Down turns the snake down" 3 turns_down
+  sed 's/^/       /' "$WORK/game.log"
+  [[ "$(wc -l <"$WORK/game.log")" == "$(coilrun_lines)" && "$(coilrun_lines)" -le 1 ]]
+}
+check "without libdecor's plugins the game plays, and stderr holds only its own lines" \
+  without_decoration_plugins
+stop_game
+
 plays_without_a_seat() {
   start_weston 1 headless
   env -u DISPLAY WAYLAND_DISPLAY="$SOCKET" "$COILRUN" >"$WORK/game.log" 2>&1 &
