@@ -166,6 +166,26 @@ void paint_shape(cairo_t* cr, const Fit& fit, const Item& item) {
     }
 }
 
+// Texts are drawn at a scale near the picture's, on a coarse grid of scales. Cairo keeps every
+// font it has drawn at each scale, glyphs and all, a few hundred of them; on the grid a storm
+// of resizes meets a couple of dozen scales instead of one per cell size.
+double text_scale(double scale) {
+    const double steps = scale >= 0.5 ? 4.0 : 8.0;
+    return std::max(1.0 / 8.0, std::round(scale * steps) / steps);
+}
+
+// How much larger a text is drawn than the picture's scale would have it.
+double text_ratio(const Fit& fit) {
+    return text_scale(fit.scale) / fit.scale;
+}
+
+// Picture coordinates, with texts about (x, y) drawn at their own scale.
+void to_text_at(cairo_t* cr, const Fit& fit, double x, double y) {
+    cairo_translate(cr, fit.offset_x + x * fit.scale, fit.offset_y + y * fit.scale);
+    cairo_scale(cr, text_scale(fit.scale), text_scale(fit.scale));
+    cairo_translate(cr, -x, -y);
+}
+
 void to_picture(cairo_t* cr, const Fit& fit) {
     cairo_translate(cr, fit.offset_x, fit.offset_y);
     cairo_scale(cr, fit.scale, fit.scale);
@@ -235,15 +255,18 @@ void Painter::paint(const Canvas& canvas, cairo_surface_t* target) {
 }
 
 void Painter::paint(const Canvas& canvas, cairo_t* cr, int output_width, int output_height) {
+    const Fit fit = fit_picture(output_width, output_height, canvas);
+    text_ratio_ = text_ratio(fit);
     remember_all(canvas);
     // This target is not the screen; whatever the screen shows has to be painted afresh.
     screen_fit_.reset();
-    paint_within(canvas, cr, fit_picture(output_width, output_height, canvas), nullptr);
+    paint_within(canvas, cr, fit, nullptr);
 }
 
 CairoRegionPtr Painter::paint_changes(const Canvas& canvas, cairo_t* cr, int output_width,
                                       int output_height, bool everything) {
     const Fit fit = fit_picture(output_width, output_height, canvas);
+    text_ratio_ = text_ratio(fit);
     bool whole = everything || canvas.changes().everything || screen_fit_ != fit;
     screen_fit_ = fit;
     const cairo_rectangle_int_t all{0, 0, output_width, output_height};
@@ -350,16 +373,15 @@ void Painter::paint_within(const Canvas& canvas, cairo_t* cr, const Fit& fit,
     cairo_rectangle(cr, fit.offset_x, fit.offset_y, canvas.width() * fit.scale,
                     canvas.height() * fit.scale);
     cairo_clip(cr);
-    // Each update re-lays every text, so it is made only when the scale really changes. The
-    // fonts of the old scale go with it: kept, a storm of resizes would leave fonts, and their
-    // rendered glyphs, at hundreds of scales never to be used again.
-    if (context_scale_ != fit.scale) {
+    // Each update re-lays every text, so it is made only when the texts' scale really
+    // changes. Pango's fonts of the old scale go with it.
+    if (context_scale_ != text_scale(fit.scale)) {
         cairo_save(cr);
-        to_picture(cr, fit);
+        to_text_at(cr, fit, 0, 0);
         pango_fc_font_map_cache_clear(PANGO_FC_FONT_MAP(pango_cairo_font_map_get_default()));
         pango_cairo_update_context(cr, context_.get());
         cairo_restore(cr);
-        context_scale_ = fit.scale;
+        context_scale_ = text_scale(fit.scale);
     }
     const std::vector<Item>& items = canvas.items();
     for (std::size_t i = 0; i < items.size(); ++i) {
@@ -398,13 +420,21 @@ Box Painter::box_of(const Item& item, Painted& painted) {
     };
     const auto [x_from, x_to] = span(ink.x, ink.width, logical.x, logical.width);
     const auto [y_from, y_to] = span(ink.y, ink.height, logical.y, logical.height);
-    return {left + x_from, top + y_from, left + x_to, top + y_to};
+    const auto drawn = [this](double at, double centre) {
+        return centre + (at - centre) * text_ratio_;
+    };
+    return {drawn(left + x_from, item.x1), drawn(top + y_from, item.y1),
+            drawn(left + x_to, item.x1), drawn(top + y_to, item.y1)};
 }
 
 void Painter::paint_item(cairo_t* cr, const Fit& fit, const Item& item, Painted& painted) {
     if (item.kind == ItemKind::text) {
         cairo_save(cr);
-        to_picture(cr, fit);
+        if (fonts_available()) {
+            to_text_at(cr, fit, item.x1, item.y1);
+        } else {
+            to_picture(cr, fit);
+        }
         paint_text(cr, item, painted);
         cairo_restore(cr);
     } else {

@@ -86,6 +86,8 @@ class Painter {
     std::vector<Painted> spare_;
     std::optional<Fit> screen_fit_;
     std::optional<double> context_scale_;
+    // How much larger than the picture's scale texts are drawn at the fit in hand.
+    double text_ratio_ = 1.0;
 };
 
 }  // namespace toolkit

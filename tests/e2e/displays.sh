@@ -67,26 +67,33 @@ has_its_icon_from_the_start() {
 }
 check "the window carries the game's icon for task bars" has_its_icon_from_the_start
 
+# Rounds of 500 random sizes, each painted, then back to 600 x 400: whatever the first round
+# grew by (fonts at the scales it met, say) the next three add no more than 1 MB to.
+storm_of_resizes() {
+  local args=()
+  for _ in $(seq 500); do
+    args+=(windowsize "$WID" $((150 + RANDOM % 1800)) $((100 + RANDOM % 1300)) sleep 0.004)
+  done
+  xdotool "${args[@]}" windowsize "$WID" 600 400
+  sleep 1
+}
 memory_back_after_resizes() {
   start_game
-  local fresh storm=()
+  local fresh first last
   fresh=$(rss_kb)
-  for _ in $(seq 300); do
-    storm+=(windowsize "$WID" $((150 + RANDOM % 1800)) $((100 + RANDOM % 1300)))
-  done
-  xdotool "${storm[@]}" windowsize "$WID" 600 400
-  sleep 1
-  local after
-  after=$(rss_kb)
-  echo "       RSS $fresh kB at the start, $after kB after 300 resizes"
+  storm_of_resizes
+  first=$(rss_kb)
+  for _ in 2 3 4; do storm_of_resizes; done
+  last=$(rss_kb)
+  echo "       RSS $fresh kB at the start, $first kB after 500 resizes, $last kB after 2,000"
   if sanitized; then
     echo "       (not compared: the sanitizer's quarantine holds freed memory by design)"
     kill -0 "$GAME_PID"
     return
   fi
-  kill -0 "$GAME_PID" && ((after < fresh + 5 * 1024))
+  kill -0 "$GAME_PID" && ((last < first + 1024 && last < fresh + 3 * 1024))
 }
-check "after a storm of 300 resizes, memory at 600 x 400 is back within 5 MB" \
+check "after 2,000 resizes, memory at 600 x 400 is within 1 MB of what the first 500 left" \
   memory_back_after_resizes
 stop_game
 
