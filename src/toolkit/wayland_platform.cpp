@@ -158,11 +158,15 @@ int anonymous_file(std::size_t size) {
     return fd;
 }
 
+class WaylandPlatform;
+
 struct Output {
     OutputPtr proxy;
     std::uint32_t name = 0;
     int scale = 1;
     Size pixels;
+    // Told at each `done`, after which a changed scale or mode holds.
+    WaylandPlatform* window = nullptr;
 };
 
 // One of the two buffers the picture alternates between. What it shows lags the latest
@@ -217,6 +221,8 @@ class WaylandPlatform final : public Platform {
     static void on_repeat_info(void* data, wl_keyboard*, std::int32_t rate, std::int32_t delay);
     static void on_keyboard_left(void* data, wl_keyboard*, std::uint32_t, wl_surface*);
     static void on_surface_enter(void* data, wl_surface*, wl_output* output);
+    // A scale changed in the desktop's settings while the game runs is followed at once.
+    static void on_output_done(void* data, wl_output*);
     static void on_surface_leave(void* data, wl_surface*, wl_output* output);
     static void on_configure(libdecor_frame* frame, libdecor_configuration* configuration,
                              void* data);
@@ -293,7 +299,6 @@ class WaylandPlatform final : public Platform {
 
 void ignore_output_geometry(void*, wl_output*, std::int32_t, std::int32_t, std::int32_t,
                             std::int32_t, std::int32_t, const char*, const char*, std::int32_t) {}
-void ignore_output_done(void*, wl_output*) {}
 void ignore_output_text(void*, wl_output*, const char*) {}
 
 void note_output_mode(void* data, wl_output*, std::uint32_t flags, std::int32_t width,
@@ -305,7 +310,7 @@ void note_output_mode(void* data, wl_output*, std::uint32_t flags, std::int32_t 
 
 const wl_output_listener kOutputListener{ignore_output_geometry,
                                          note_output_mode,
-                                         ignore_output_done,
+                                         WaylandPlatform::on_output_done,
                                          [](void* data, wl_output*, std::int32_t factor) {
                                              static_cast<Output*>(data)->scale =
                                                  std::max(1, factor);
@@ -492,6 +497,7 @@ void WaylandPlatform::bind_global(wl_registry* registry, std::uint32_t name,
         Output& output = outputs_.emplace_back();
         output.name = name;
         output.proxy.reset(bind<wl_output>(registry, name, wl_output_interface, version, 2));
+        output.window = this;
         wl_output_add_listener(output.proxy.get(), &kOutputListener, &output);
     } else if (interface == wp_viewporter_interface.name) {
         viewporter_.reset(bind<wp_viewporter>(registry, name, wp_viewporter_interface, version, 1));
@@ -629,6 +635,12 @@ void WaylandPlatform::prefer_fractional(int scale) {
     if (scale > 0 && fractional_ != scale) {
         fractional_ = scale;
         push(DesktopEvent::Kind::repaint);
+    }
+}
+
+void WaylandPlatform::on_output_done(void* data, wl_output*) {
+    if (WaylandPlatform* window = static_cast<Output*>(data)->window) {
+        window->rescale();
     }
 }
 

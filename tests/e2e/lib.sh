@@ -186,22 +186,29 @@ turns_down() {
 }
 
 # $1 games ended by a quick turn, each timed from the fatal keys to its banner, with a pause
-# between; prints the slowest, in seconds, or fails when a banner does not come.
+# between; prints the slowest, in seconds, or fails when a banner does not come. Up and Left
+# have to land within one tick; a round in which they did not is played again.
 slowest_of_game_overs() {
-  local slowest=0 took pressed
+  local slowest=0 took pressed tries
   for round in $(seq "$1"); do
-    keys space
-    sleep 0.15
-    pressed=$EPOCHREALTIME
-    keys Up Left
-    # The fatal tick comes within 100 ms of the keys, the banner 400 ms after it.
-    within 1 game_over_banner_up || { echo "no banner in round $round"; return 1; }
+    for tries in 1 2 3; do
+      keys space
+      sleep 0.15
+      pressed=$EPOCHREALTIME
+      keys Up Left
+      # The fatal tick comes within 100 ms of the keys, the banner 400 ms after it.
+      within 1 game_over_banner_up && break
+      ((tries < 3)) || { echo "no banner in round $round"; return 1; }
+    done
     took=$(seconds_since "$pressed")
     slowest=$(awk -v t="$took" -v s="$slowest" 'BEGIN { print (t > s ? t : s) }')
     sleep 0.3
   done
   echo "$slowest"
 }
+# The latest a banner may come after the fatal keys: the tick within 100 ms, the cue's 400 ms,
+# and the time the keys and the paint take, longer under the sanitizers.
+banner_limit() { if sanitized; then echo 0.8; else echo 0.65; fi; }
 game_over_banner_up() { [[ "$(banner_white)" -gt 800 ]]; }
 
 finish() {

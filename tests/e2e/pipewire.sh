@@ -186,7 +186,7 @@ game_overs_on_time() {
   local slowest
   slowest=$(slowest_of_game_overs 5) || { echo "       $slowest"; return 1; }
   echo "       slowest banner: $slowest s after the fatal keys"
-  [[ ! -s "$WORK/game.log" ]] && under "$slowest" 0.65
+  [[ ! -s "$WORK/game.log" ]] && under "$slowest" "$(banner_limit)"
 }
 retry "five game-overs on PipeWire's null sink: no line, each banner at most 0.5 s after the fatal tick" 3 \
   game_overs_on_time

@@ -194,7 +194,7 @@ game_overs_on_a_null_sink() {
   slowest=$(slowest_of_game_overs 10) || { echo "       $slowest"; return 1; }
   echo "       slowest banner: $slowest s after the fatal keys"
   sed 's/^/       game: /' "$WORK/game.log"
-  [[ ! -s "$WORK/game.log" ]] && under "$slowest" 0.65
+  [[ ! -s "$WORK/game.log" ]] && under "$slowest" "$(banner_limit)"
 }
 check "ten game-overs on a null sink: no line, each banner at most 0.5 s after the fatal tick" \
   game_overs_on_a_null_sink

@@ -1,0 +1,128 @@
+#!/usr/bin/env bash
+# The game on sway, of the wlroots family of compositors, nested in a private X server whose
+# window shows its output. Sway will not run as root, so it and the game run as nobody, with a
+# runtime folder of that user's own; a window rule floats the game at its own size. A scale
+# changed with swaymsg while the game plays is followed: the game paints at the new size.
+source "$(dirname "$0")/lib.sh" "$@"
+export SDL_AUDIODRIVER=none
+if sanitized; then
+  # The compositor's own libraries are not the game's to leak-check.
+  export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
+fi
+for tool in sway swaymsg setpriv; do
+  command -v "$tool" >/dev/null || { echo "sway: $tool is missing (scripts/install-deps.sh --test)"; exit 1; }
+done
+
+SWAY_PID=
+RUN=$WORK/sway-run
+stop_sway() {
+  stop_game
+  if [[ -n "$SWAY_PID" ]]; then
+    kill "$SWAY_PID" 2>/dev/null
+    wait "$SWAY_PID" 2>/dev/null || true
+  fi
+  SWAY_PID=
+}
+trap 'stop_sway; cleanup' EXIT
+
+SOCKET=
+IPC=
+# As nobody, with only what a session would give it: sway's sockets once it has made them.
+# It takes the place of its shell, so that a program started in the background with it has
+# the shell's process id; a command that is waited for runs it in a subshell.
+as_nobody() {
+  exec setpriv --reuid=nobody --regid=nogroup --clear-groups env -i PATH="$PATH" \
+    HOME="$RUN" XDG_RUNTIME_DIR="$RUN" DISPLAY="$DISPLAY" SDL_AUDIODRIVER=none \
+    ${SOCKET:+WAYLAND_DISPLAY="$SOCKET"} ${IPC:+SWAYSOCK="$IPC"} \
+    ${ASAN_OPTIONS:+ASAN_OPTIONS="$ASAN_OPTIONS"} ${LSAN_OPTIONS:+LSAN_OPTIONS="$LSAN_OPTIONS"} "$@"
+}
+
+start_sway() {
+  # nobody has to pass through the test's own folder to reach its runtime folder.
+  chmod o+x "$WORK"
+  mkdir -p "$RUN"
+  chmod 700 "$RUN"
+  cat >"$RUN/config" <<'EOF'
+output X11-1 resolution 1400x1000 scale 1
+for_window [app_id="org.coilrun.coilrun"] floating enable
+default_border none
+EOF
+  chown -R nobody:nogroup "$RUN"
+  as_nobody env WLR_BACKENDS=x11 WLR_RENDERER=pixman WLR_X11_OUTPUTS=1 \
+    sway --config "$RUN/config" >"$WORK/sway.log" 2>&1 &
+  SWAY_PID=$!
+  up() {
+    SOCKET=$(find "$RUN" -maxdepth 1 -name 'wayland-*' -type s -printf '%f\n' | head -1)
+    IPC=$(find "$RUN" -maxdepth 1 -name 'sway-ipc.*.sock' -type s | head -1)
+    [[ -n "$SOCKET" && -n "$IPC" ]] && (as_nobody swaymsg -t get_version >/dev/null 2>&1)
+  }
+  within 10 up || { echo "       sway did not start:"; tail -n 5 "$WORK/sway.log" | sed 's/^/       /'; return 1; }
+  # Its output window carries no name; it is the one of the output's size.
+  output_window() { WID=$(xwininfo -root -children | awk '/ 1400x1000\+/ { print $1; exit }'); [[ -n "$WID" ]]; }
+  within 5 output_window
+  [[ -n "$WID" ]] || { echo "       sway showed no output window:"; xwininfo -root -children | sed -n "6,12p;s/^/       /p" | head -8; return 1; }
+}
+
+start_sway_game() {
+  as_nobody ${GAME_ENV:+env $GAME_ENV} "$COILRUN" >"$WORK/game.log" 2>&1 &
+  GAME_PID=$!
+  picture_found() {
+    PROBE_AREA=$("$PROBE" "$WID" picture 2>/dev/null) && [[ -n "$PROBE_AREA" ]]
+  }
+  within 10 picture_found || { sed 's/^/       game: /' "$WORK/game.log"; return 1; }
+  export PROBE_AREA
+  echo "       the picture lies at $PROBE_AREA (x y width height) in sway's output"
+  eventually has_drawn_a_snake || return 1
+  read -r AREA_X AREA_Y AREA_W AREA_H <<<"$PROBE_AREA"
+  PROBE_AREA= xdotool mousemove --window "$WID" $((AREA_X + AREA_W - 5)) $((AREA_Y + AREA_H - 5)) click 1
+  sleep 0.1
+}
+
+# The picture's size in pixels, as the probe finds it anew.
+picture_is() {
+  local area
+  area=$(PROBE_AREA= "$PROBE" "$WID" picture 2>/dev/null) || return 1
+  read -r AREA_X AREA_Y AREA_W AREA_H <<<"$area"
+  [[ "$AREA_W $AREA_H" == "$1 $2" ]] && PROBE_AREA=$area
+}
+# A floating window keeps its place in the output's logical pixels, which at a larger scale
+# may be off the output: it is centred again.
+set_scale() {
+  (as_nobody swaymsg output X11-1 scale "$1" >/dev/null) &&
+    (as_nobody swaymsg '[app_id="org.coilrun.coilrun"]' move position center >/dev/null)
+}
+
+start_x
+start_sway || { echo "FAIL - sway did not start"; exit 1; }
+start_sway_game || { echo "FAIL - the game did not show on sway"; exit 1; }
+
+check "on sway the game floats at 600 x 400" eventually picture_is 600 400
+retry "on sway Down turns the snake down" 3 turns_down
+
+follows_scale() {
+  local scale=$1 width=$2 height=$3 sharp
+  set_scale "$scale"
+  within 3 picture_is "$width" "$height" || {
+    echo "       not $width x $height pixels at scale $scale: $AREA_W x $AREA_H"
+    return 1
+  }
+  export PROBE_AREA
+  restart_clear_of_labels || return 1
+  eventually text_shown 50 20 14 "Score: 0" 0 5 110 35 || return 1
+  text_shown 530 20 12 "(S)Sound: ON" 440 5 600 35 || return 1
+  sharp=$("$PROBE" "$WID" sharp) || { echo "       $sharp"; return 1; }
+  echo "       at scale $scale: $AREA_W x $AREA_H pixels, $sharp"
+}
+retry "scale 2 set while it plays: drawn at 1200 x 800 by the game itself, sharp" 3 \
+  follows_scale 2 1200 800
+retry "and back to 1: drawn at 600 x 400 again" 3 follows_scale 1 600 400
+check "on sway SIGTERM ends the game with status 0" ends_on_sigterm
+# Without a sound device (none here) the game says so in a line of its own at its first cue.
+only_its_own_lines() {
+  sed 's/^/       game: /' "$WORK/game.log"
+  ! grep -qv '^coilrun: ' "$WORK/game.log"
+}
+check "nothing but the game's own lines on stderr" only_its_own_lines
+stop_sway
+
+finish
