@@ -116,6 +116,19 @@ follows_scale() {
 retry "scale 2 set while it plays: drawn at 1200 x 800 by the game itself, sharp" 3 \
   follows_scale 2 1200 800
 retry "and back to 1: drawn at 600 x 400 again" 3 follows_scale 1 600 400
+# Tiled, the window takes the whole output, 1400 x 1000: cells of 46 pixels, the board
+# centred in the margins, every pixel of every segment still its fill or its outline.
+sharp_when_tiled() {
+  (as_nobody swaymsg '[app_id="org.coilrun.coilrun"]' floating disable >/dev/null) || return 1
+  # The margins are the background colour: the window is the picture's whole area.
+  within 3 picture_is 1400 1000 || { echo "       not 1400 x 1000 pixels: $AREA_W x $AREA_H"; return 1; }
+  export PROBE_AREA
+  restart_clear_of_labels || return 1
+  local sharp
+  sharp=$("$PROBE" "$WID" sharp) || { echo "       $sharp"; return 1; }
+  echo "       tiled: $AREA_W x $AREA_H pixels, $sharp"
+}
+retry "tiled over the whole output, its cells are sharp" 3 sharp_when_tiled
 check "on sway SIGTERM ends the game with status 0" ends_on_sigterm
 # Without a sound device (none here) the game says so in a line of its own at its first cue.
 only_its_own_lines() {
