@@ -95,8 +95,9 @@ on_mutter() {
   ((AREA_W >= 596 && AREA_W <= 600 && AREA_H >= 396 && AREA_H <= 400)) ||
     { echo "       not 600 x 400"; return 1; }
   has_a_title_bar || return 1
-  focus_picture
-  retry "on mutter Down turns the snake down" 3 turns_down
+  # Focus taken again at each try: a click that came before the window was ready is lost.
+  focused_turns_down() { focus_picture && turns_down; }
+  retry "on mutter Down turns the snake down" 3 focused_turns_down
 }
 check "on GNOME's mutter the picture shows under libdecor's title bar" on_mutter
 stop_compositor
