@@ -83,14 +83,17 @@ memory_back_after_resizes() {
   fresh=$(rss_kb)
   storm_of_resizes
   first=$(rss_kb)
-  for _ in 2 3 4; do storm_of_resizes; done
-  last=$(rss_kb)
-  echo "       RSS $fresh kB at the start, $first kB after 500 resizes, $last kB after 2,000"
   if sanitized; then
+    # One round is enough to look for faults; the quarantine's memory is not compared, and
+    # more rounds leave the sanitized game too slow for the checks after this one.
+    echo "       RSS $fresh kB at the start, $first kB after 500 resizes"
     echo "       (not compared: the sanitizer's quarantine holds freed memory by design)"
     kill -0 "$GAME_PID"
     return
   fi
+  for _ in 2 3 4; do storm_of_resizes; done
+  last=$(rss_kb)
+  echo "       RSS $fresh kB at the start, $first kB after 500 resizes, $last kB after 2,000"
   kill -0 "$GAME_PID" && ((last < first + 1024 && last < fresh + 3 * 1024))
 }
 check "after 2,000 resizes, memory at 600 x 400 is within 1 MB of what the first 500 left" \
