@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <thread>
 #include <vector>
 
 #include "toolkit/tone.hpp"
@@ -69,6 +72,25 @@ class ScopedEnv {
     std::optional<std::string> old_;
 };
 
+Samples read_samples(const std::filesystem::path& file) {
+    Samples recording;
+    std::ifstream in(file, std::ios::binary);
+    std::int16_t sample;
+    while (in.read(reinterpret_cast<char*>(&sample), sizeof sample)) {
+        recording.push_back(sample);
+    }
+    return recording;
+}
+
+// True once the device has written silence past the last sound: nothing of the cue is left in
+// its queue, so closing it now cuts nothing off.
+bool played_out(const Samples& recording) {
+    const std::size_t after = toolkit::Tone::kSampleRate / 1000 * 20;
+    const auto last =
+        std::find_if(recording.rbegin(), recording.rend(), [](std::int16_t s) { return s != 0; });
+    return last != recording.rend() && static_cast<std::size_t>(last - recording.rbegin()) >= after;
+}
+
 }  // namespace
 
 TEST(Tone, SynthesizedToneHasItsFrequencyLengthAndSoftEnds) {
@@ -88,7 +110,6 @@ TEST(Tone, SynthesizedToneHasItsFrequencyLengthAndSoftEnds) {
 TEST(Tone, EatCueWritesTwoSeventyMillisecondTonesRisingInPitch) {
     const auto file = std::filesystem::temp_directory_path() / "coilrun-tone-test.raw";
     std::filesystem::remove(file);
-    Samples recording;
     {
         ScopedEnv driver("SDL_AUDIODRIVER", "disk");
         ScopedEnv path("SDL_DISKAUDIOFILE", file.string());
@@ -96,12 +117,14 @@ TEST(Tone, EatCueWritesTwoSeventyMillisecondTonesRisingInPitch) {
         tone.play(880, 70);
         tone.play(990, 70);
         ASSERT_FALSE(tone.silent());
+        // The disk device writes in real time and falls behind on a busy machine; the game's
+        // closing drops what it still holds, which is not what this test looks at.
+        const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        while (!played_out(read_samples(file)) && std::chrono::steady_clock::now() < bound) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
     }
-    std::ifstream in(file, std::ios::binary);
-    std::int16_t sample;
-    while (in.read(reinterpret_cast<char*>(&sample), sizeof sample)) {
-        recording.push_back(sample);
-    }
+    const Samples recording = read_samples(file);
     std::filesystem::remove(file);
     // The device may run dry between the two tones, or take the second straight after the
     // first; either way the cue is both tones, in order, and nothing else.
