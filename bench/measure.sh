@@ -33,7 +33,7 @@ Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/
 xvfb_pid=$!
 for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.05; done
 export DISPLAY=":$(cat "$work/display")"
-unset SDL_VIDEODRIVER SDL_AUDIODRIVER WAYLAND_DISPLAY PULSE_SERVER
+unset SDL_AUDIODRIVER WAYLAND_DISPLAY PULSE_SERVER
 export HOME=$work/home XDG_RUNTIME_DIR=$work/run
 mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"

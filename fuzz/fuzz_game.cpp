@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             ticked = true;
         } else {
             const std::string key = kKeys[(data[i] / 2) % kKeyCount];
-            toolkit::testing::deliver_key(window, {key});
+            toolkit::testing::press_key(window, {key});
             ticked = ticked && key != "space";
         }
         if (const std::string broken = broken_rule(game, window); !broken.empty()) {

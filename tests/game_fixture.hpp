@@ -79,7 +79,7 @@ class GameTest : public ::testing::Test {
 
     void tick() { ASSERT_TRUE(toolkit::testing::fire_next_timer(window)); }
 
-    void press(const std::string& keysym) { toolkit::testing::deliver_key(window, {keysym}); }
+    void press(const std::string& keysym) { toolkit::testing::press_key(window, {keysym}); }
 
     std::string text_of(toolkit::ItemId id) const {
         const toolkit::Item* item = game.canvas.find(id);

@@ -142,10 +142,10 @@ TEST(Window, LoopRunsDueTimersAndTheirRepaint) {
 
 TEST(Window, CloseRequestIsSeenWithoutBeingTaken) {
     toolkit::Window window{toolkit::Desktop::in_memory};
-    EXPECT_FALSE(window.close_requested());
+    EXPECT_FALSE(toolkit::testing::close_waiting(window));
     toolkit::testing::queue_close(window);
-    EXPECT_TRUE(window.close_requested());
-    EXPECT_TRUE(window.close_requested());
+    EXPECT_TRUE(toolkit::testing::close_waiting(window));
+    EXPECT_TRUE(toolkit::testing::close_waiting(window));
 }
 
 TEST(Window, TheLoopTellsWhenEachTimerCallbackStartsAndEnds) {

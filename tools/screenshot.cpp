@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
     Coilrun game(window, 7u);
     game.sound_on = false;
     for (int i = 0; i < ticks && game.running; ++i) {
-        toolkit::testing::deliver_key(window, {steer_towards_food(game)});
+        toolkit::testing::press_key(window, {steer_towards_food(game)});
         toolkit::testing::fire_next_timer(window);
     }
     game.sound_on = true;

@@ -24,8 +24,8 @@ std::size_t timers_armed(const Window& window);
 std::optional<int> next_timer_delay_ms(const Window& window);
 // Runs the earliest timer at once, due or not; false when none is armed.
 bool fire_next_timer(Window& window);
-// Hands a key to the key handler at once.
-void deliver_key(Window& window, const KeyEvent& event);
+// Hands a key press to the key handler at once, as the loop would.
+void press_key(Window& window, const KeyEvent& event);
 // Events as if the desktop had sent them, taken by run() in order.
 // A repeat is a held key repeated by the keyboard rather than pressed again.
 void queue_key(Window& window, const std::string& keysym, bool repeat = false);
@@ -33,10 +33,14 @@ void queue_close(Window& window);
 // Paints what changed onto the window's frame and puts it on screen, as the loop does after
 // each callback.
 void present_now(Window& window);
-// The colour, as 0xRRGGBB, last put on screen at a pixel of the window.
+// The colour, as 0xRRGGBB, last put on screen at a pixel of a window in memory; 0 elsewhere.
 std::uint32_t pixel_shown(const Window& window, int x, int y);
+// Whether a close request or a signal to end is waiting, seen without taking it.
+bool close_waiting(Window& window);
 // Told when each timer callback the loop runs starts and ends.
-void set_timer_trace(Window& window, Window::TimerTrace trace);
+using TimerTrace =
+    std::function<void(Window::Clock::time_point started, Window::Clock::time_point ended)>;
+void set_timer_trace(Window& window, TimerTrace trace);
 
 // Told of every tone asked for, before it sounds.
 void on_play(Tone& tone, std::function<void(int freq, int duration_ms)> told);

@@ -72,6 +72,8 @@ class Window {
     // Xft.dpi; a Wayland compositor scales the window itself).
     Canvas& create_canvas(int width, int height, std::string_view background, int grid = 0);
     Canvas& canvas();
+    // In the desktop's units: pixels on X11, logical pixels on Wayland, where the picture is
+    // drawn at this size times the scale.
     Size size() const;
 
     void after(int ms, std::function<void()> callback);
@@ -86,11 +88,6 @@ class Window {
     // Shows the window and serves timers and events until the window is closed, the program
     // is asked to end by a signal, or the display goes away.
     Ending run();
-
-    // A close request, or a signal to end, that is waiting, seen without taking it.
-    bool close_requested();
-
-    using TimerTrace = std::function<void(Clock::time_point started, Clock::time_point ended)>;
 
   private:
     // Its test seams are in toolkit/testing.hpp.

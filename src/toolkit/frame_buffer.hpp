@@ -10,7 +10,7 @@
 namespace toolkit {
 
 // A window's picture kept in memory as cairo's RGB24 words, 0x00RRGGBB, made anew for each
-// size; what the presenters that keep their own frame paint into.
+// size: what the X11 and in-memory windows paint into.
 class FrameBuffer {
   public:
     bool has_size(int width, int height) const {
@@ -47,8 +47,13 @@ class FrameBuffer {
         return word;
     }
 
-    // The colour at a pixel, 0xRRGGBB; 0 when there is no buffer.
-    std::uint32_t rgb_at(int x, int y) const { return pixels_ ? word(x, y) & 0xffffff : 0; }
+    // The colour at a pixel, 0xRRGGBB; 0 outside the buffer, or when there is none.
+    std::uint32_t rgb_at(int x, int y) const {
+        const bool inside = pixels_ && x >= 0 && y >= 0 &&
+                            x < cairo_image_surface_get_width(pixels_.get()) &&
+                            y < cairo_image_surface_get_height(pixels_.get());
+        return inside ? word(x, y) & 0xffffff : 0;
+    }
 
   private:
     CairoSurfacePtr pixels_;

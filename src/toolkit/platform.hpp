@@ -19,7 +19,6 @@ struct DesktopEvent {
     enum class Kind {
         key,      // a press, or a repeat of a held key; `keysym` names it
         repaint,  // the picture shown was lost or the window changed size: paint all of it
-        retry,    // a frame that could not be had earlier can be had now
         close,    // the person asked for the window to close
     };
     Kind kind = Kind::repaint;
@@ -34,6 +33,9 @@ struct IconPixels {
     int height = 0;
     std::vector<std::uint32_t> argb;
 };
+
+// A display server that accepts the connection and never answers is given this long at start.
+constexpr std::chrono::milliseconds kConnectBound{3000};
 
 // One way of reaching a desktop: a window there, its events, and its pixels on screen. The
 // window picks one when it opens and never knows which runs.
@@ -55,11 +57,14 @@ class Platform {
     virtual int descriptor() const = 0;
     // Sends what was asked of the desktop before the loop sleeps.
     virtual void flush() = 0;
-    // When the platform itself has something due (a held key's next repeat), if ever.
-    virtual std::optional<Clock::time_point> deadline() const { return std::nullopt; }
-    // Takes at most `most` events that have arrived or fallen due, without waiting; reads the
+    // Events already read from the descriptor, which no longer shows them: the loop takes
+    // them without sleeping.
+    virtual bool events_waiting() const = 0;
+    // When a held key repeats next, where the platform repeats keys itself.
+    virtual std::optional<Clock::time_point> next_repeat() const { return std::nullopt; }
+    // Takes the events that have arrived or fallen due, without waiting; reads the
     // descriptor when `readable`.
-    virtual void take_events(std::deque<DesktopEvent>& into, std::size_t most, bool readable) = 0;
+    virtual void take_events(std::deque<DesktopEvent>& into, bool readable) = 0;
     // Set once the connection to the desktop is gone, with the reason.
     virtual std::optional<std::string> lost() const = 0;
     // What the library that decorates the window said of its trouble, if anything: on
@@ -78,15 +83,12 @@ class Platform {
     virtual Frame frame() = 0;
     // Puts the parts of the frame in `changed`, all within it, on screen.
     virtual void show_frame(const cairo_region_t* changed) = 0;
-    // Test seam: the colour, as 0xRRGGBB, last put on screen at a pixel of the frame.
-    virtual std::uint32_t pixel_shown(int x, int y) const = 0;
 };
 
 // The largest frame worth keeping for a desktop whose screens are at most `screen` pixels: a
 // window made larger than any screen shows no more of itself.
 Size frame_size_within(Size wanted, Size screen);
 
-std::unique_ptr<Platform> open_headless_platform();
 // The X11 one throws WindowError, with the reason, when the X server cannot be reached; the
 // Wayland one answers null and says why not, so that X11 can be tried next.
 std::unique_ptr<Platform> open_wayland_platform(const std::string& application_id,

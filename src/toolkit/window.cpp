@@ -14,6 +14,7 @@
 
 #include "toolkit/cairo_handles.hpp"
 #include "toolkit/end_signals.hpp"
+#include "toolkit/headless_platform.hpp"
 #include "toolkit/paint.hpp"
 #include "toolkit/platform.hpp"
 #include "toolkit/sound_server.hpp"
@@ -58,10 +59,7 @@ void drop_piled_up_repeats(std::deque<DesktopEvent>& events) {
     }
 }
 
-std::unique_ptr<Platform> open_platform(Desktop desktop, const std::string& application_id) {
-    if (desktop == Desktop::in_memory) {
-        return open_headless_platform();
-    }
+std::unique_ptr<Platform> open_desktop(const std::string& application_id) {
     // Before anything else, so that a display server that does not answer at start cannot
     // hold a request to end.
     EndSignals::watch();
@@ -73,18 +71,25 @@ std::unique_ptr<Platform> open_platform(Desktop desktop, const std::string& appl
 }  // namespace
 
 struct Window::Impl {
-    Impl(Desktop desktop, const std::string& application_id)
-        : platform(open_platform(desktop, application_id)) {
+    Impl(Desktop desktop, const std::string& application_id) {
+        if (desktop == Desktop::in_memory) {
+            auto in_memory = std::make_unique<HeadlessPlatform>();
+            headless = in_memory.get();
+            platform = std::move(in_memory);
+        } else {
+            platform = open_desktop(application_id);
+        }
         keep_frames_out_of_the_heap();
     }
 
-    void deliver_key(const KeyEvent& event) const {
+    void call_key_handler(const KeyEvent& event) const {
         if (key_handler) {
             key_handler(event);
         }
     }
 
     bool fire_next_timer();
+    bool close_waiting();
     std::optional<Ending> ending() const;
     void handle_queued_events();
     void handle(const DesktopEvent& event);
@@ -94,13 +99,15 @@ struct Window::Impl {
     void present(bool everything);
 
     std::unique_ptr<Platform> platform;
+    // The same platform when the window is only in memory, where the tests read its pixels.
+    HeadlessPlatform* headless = nullptr;
     Tone tone;
     std::unique_ptr<Canvas> canvas;
     Painter painter;
     TimerQueue timers;
     std::deque<DesktopEvent> events;
     std::function<void(const KeyEvent&)> key_handler;
-    TimerTrace timer_trace;
+    testing::TimerTrace timer_trace;
     std::string title;
     bool closed = false;
     bool shown = false;
@@ -110,7 +117,7 @@ struct Window::Impl {
 
 Window::Window(Desktop desktop, const std::string& application_id)
     : impl_(std::make_unique<Impl>(desktop, application_id)) {
-    impl_->tone.set_interrupt([this] { return close_requested(); });
+    impl_->tone.set_interrupt([this] { return impl_->close_waiting(); });
 }
 
 Window::~Window() = default;
@@ -180,14 +187,13 @@ Tone& Window::tone() {
     return impl_->tone;
 }
 
-bool Window::close_requested() {
-    Impl& self = *impl_;
-    if (self.closed || EndSignals::arrived() || self.platform->lost()) {
+// Takes the events that came meanwhile, which wait in order behind the close if there is one.
+bool Window::Impl::close_waiting() {
+    if (closed || EndSignals::arrived() || platform->lost()) {
         return true;
     }
-    // Events that came meanwhile wait in order behind the close, if there is one.
-    self.take_waiting_events();
-    return std::any_of(self.events.begin(), self.events.end(), [](const DesktopEvent& event) {
+    take_waiting_events();
+    return std::any_of(events.begin(), events.end(), [](const DesktopEvent& event) {
         return event.kind == DesktopEvent::Kind::close;
     });
 }
@@ -255,12 +261,10 @@ void Window::Impl::handle_queued_events() {
 void Window::Impl::handle(const DesktopEvent& event) {
     switch (event.kind) {
         case DesktopEvent::Kind::key:
-            deliver_key({event.keysym});
+            call_key_handler({event.keysym});
             break;
         case DesktopEvent::Kind::repaint:
             repaint_owed = true;
-            break;
-        case DesktopEvent::Kind::retry:
             break;
         case DesktopEvent::Kind::close:
             closed = true;
@@ -269,7 +273,7 @@ void Window::Impl::handle(const DesktopEvent& event) {
 }
 
 void Window::Impl::take_waiting_events() {
-    platform->take_events(events, kEventsPerWake, true);
+    platform->take_events(events, true);
 }
 
 void Window::Impl::wait_for_events() {
@@ -279,10 +283,10 @@ void Window::Impl::wait_for_events() {
     }
     std::array<pollfd, 2> watched{
         {{platform->descriptor(), POLLIN, 0}, {EndSignals::descriptor(), POLLIN, 0}}};
-    const int timeout = timers.wait_ms(platform->deadline());
+    const int timeout = platform->events_waiting() ? 0 : timers.wait_ms(platform->next_repeat());
     const int ready = poll(watched.data(), watched.size(), timeout);
     const bool readable = ready > 0 && watched[0].revents != 0;
-    platform->take_events(events, kEventsPerWake, readable);
+    platform->take_events(events, readable);
 }
 
 void Window::Impl::present_if_changed() {
@@ -328,8 +332,8 @@ bool fire_next_timer(Window& window) {
     return WindowSeams::of(window).fire_next_timer();
 }
 
-void deliver_key(Window& window, const KeyEvent& event) {
-    WindowSeams::of(window).deliver_key(event);
+void press_key(Window& window, const KeyEvent& event) {
+    WindowSeams::of(window).call_key_handler(event);
 }
 
 void queue_key(Window& window, const std::string& keysym, bool repeat) {
@@ -347,10 +351,15 @@ void present_now(Window& window) {
 }
 
 std::uint32_t pixel_shown(const Window& window, int x, int y) {
-    return WindowSeams::of(window).platform->pixel_shown(x, y);
+    const HeadlessPlatform* headless = WindowSeams::of(window).headless;
+    return headless ? headless->pixel_shown(x, y) : 0;
 }
 
-void set_timer_trace(Window& window, Window::TimerTrace trace) {
+bool close_waiting(Window& window) {
+    return WindowSeams::of(window).close_waiting();
+}
+
+void set_timer_trace(Window& window, TimerTrace trace) {
     WindowSeams::of(window).timer_trace = std::move(trace);
 }
 

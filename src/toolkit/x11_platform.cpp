@@ -19,15 +19,13 @@
 #include <vector>
 
 #include "toolkit/frame_buffer.hpp"
+#include "toolkit/handle_owners.hpp"
 #include "toolkit/key_names.hpp"
 #include "toolkit/platform.hpp"
 
 namespace toolkit {
 
 namespace {
-
-// A server that accepts the connection and never answers is given this long at start.
-constexpr auto kOpenBound = std::chrono::seconds(3);
 
 struct DisplayCloser {
     void operator()(Display* display) const { XCloseDisplay(display); }
@@ -40,7 +38,7 @@ struct XrmDatabaseDeleter {
 
 // Opened on a thread of its own, so that a server that never answers costs the game only the
 // wait: the thread is then left behind, and the display never used.
-DisplayPtr open_display_within(std::chrono::seconds bound) {
+DisplayPtr open_display_within(std::chrono::milliseconds bound) {
     auto opened = std::make_shared<std::promise<Display*>>();
     std::future<Display*> display = opened->get_future();
     std::thread([opened] { opened->set_value(XOpenDisplay(nullptr)); }).detach();
@@ -128,11 +126,6 @@ class PixelConversion {
     std::array<unsigned long, 256> blue_;
 };
 
-// Xlib tells of a connection that broke through process-wide handlers; the display it names
-// leads back to its platform.
-class X11Platform;
-X11Platform* platform_of(Display* display);
-
 class X11Platform final : public Platform {
   public:
     explicit X11Platform(const std::string& application_id);
@@ -148,15 +141,12 @@ class X11Platform final : public Platform {
 
     int descriptor() const override { return ConnectionNumber(display_.get()); }
     void flush() override;
-    std::optional<Clock::time_point> deadline() const override;
-    void take_events(std::deque<DesktopEvent>& into, std::size_t most, bool readable) override;
+    bool events_waiting() const override { return events_waiting_; }
+    void take_events(std::deque<DesktopEvent>& into, bool readable) override;
     std::optional<std::string> lost() const override { return lost_; }
 
     Frame frame() override;
     void show_frame(const cairo_region_t* changed) override;
-    std::uint32_t pixel_shown(int x, int y) const override { return buffer_.rgb_at(x, y); }
-
-    Display* display() const { return display_.get(); }
     void connection_broke() {
         lost_ =
             "the X server " + std::string(DisplayString(display_.get())) + " closed the connection";
@@ -193,22 +183,11 @@ class X11Platform final : public Platform {
     XImage* image_ = nullptr;
 };
 
-std::vector<X11Platform*>& open_platforms() {
-    static std::vector<X11Platform*> platforms;
-    return platforms;
-}
-
-X11Platform* platform_of(Display* display) {
-    for (X11Platform* platform : open_platforms()) {
-        if (platform->display() == display) {
-            return platform;
-        }
-    }
-    return nullptr;
-}
+// Xlib tells of a connection that broke through a process-wide handler.
+using DisplayOwners = HandleOwners<Display, X11Platform>;
 
 int on_connection_broken(Display* display) {
-    if (X11Platform* platform = platform_of(display)) {
+    if (X11Platform* platform = DisplayOwners::all().owner_of(display)) {
         platform->connection_broke();
     }
     return 0;
@@ -225,10 +204,10 @@ int on_protocol_error(Display*, XErrorEvent*) {
 }
 
 X11Platform::X11Platform(const std::string& application_id)
-    : display_(open_display_within(kOpenBound)),
+    : display_(open_display_within(kConnectBound)),
       screen_(DefaultScreen(display_.get())),
       visual_(true_colour_visual(display_.get(), screen_)) {
-    open_platforms().push_back(this);
+    DisplayOwners::all().attach(display_.get(), this);
     XSetIOErrorHandler(on_connection_broken);
     XSetIOErrorExitHandler(display_.get(), stay_after_connection_broken, nullptr);
     XSetErrorHandler(on_protocol_error);
@@ -246,7 +225,7 @@ X11Platform::X11Platform(const std::string& application_id)
 
 X11Platform::~X11Platform() {
     drop_frame();
-    std::erase(open_platforms(), this);
+    DisplayOwners::all().detach(this);
     // Freed on our side also when the server is gone: Xlib sends nothing then.
     XFreeGC(display_.get(), gc_);
     if (lost_) {
@@ -385,26 +364,19 @@ void X11Platform::flush() {
     events_waiting_ = !lost_ && XEventsQueued(display_.get(), QueuedAlready) > 0;
 }
 
-std::optional<Platform::Clock::time_point> X11Platform::deadline() const {
-    if (events_waiting_) {
-        return Clock::now();
-    }
-    return std::nullopt;
-}
-
-void X11Platform::take_events(std::deque<DesktopEvent>& into, std::size_t most, bool readable) {
+// Only what one read brought: a flood of events waits in the socket, not in memory.
+void X11Platform::take_events(std::deque<DesktopEvent>& into, bool readable) {
     events_waiting_ = false;
     if (lost_) {
         return;
     }
     Display* display = display_.get();
-    int available = XEventsQueued(display, readable ? QueuedAfterReading : QueuedAlready);
-    for (std::size_t taken = 0; available > 0 && taken < most && !lost_; ++taken, --available) {
+    for (int available = XEventsQueued(display, readable ? QueuedAfterReading : QueuedAlready);
+         available > 0 && !lost_; --available) {
         XEvent event;
         XNextEvent(display, &event);
         translate(event, into);
     }
-    events_waiting_ = !lost_ && available > 0;
 }
 
 void X11Platform::translate(XEvent& event, std::deque<DesktopEvent>& into) {

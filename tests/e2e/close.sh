@@ -10,7 +10,7 @@ SLOWEST_CLOSE=0
 # checks for leaks at exit, which a player's build does not. Closes are measured above it.
 build_overhead() {
   local started=$EPOCHREALTIME
-  DISPLAY= WAYLAND_DISPLAY= SDL_VIDEODRIVER= "$COILRUN" 2>/dev/null || true
+  DISPLAY= WAYLAND_DISPLAY= "$COILRUN" 2>/dev/null || true
   seconds_since "$started"
 }
 OVERHEAD=$(build_overhead)

@@ -34,7 +34,7 @@ start_x() {
     exit 1
   fi
   export DISPLAY=":$(cat "$WORK/display")"
-  unset SDL_VIDEODRIVER WAYLAND_DISPLAY
+  unset WAYLAND_DISPLAY
   # A sound device that plays in real time, so cues hold the game as they would for a player.
   export SDL_AUDIODRIVER=${E2E_AUDIODRIVER:-dummy}
 }

@@ -1,0 +1,176 @@
+#include "toolkit/shm_buffers.hpp"
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <utility>
+
+namespace toolkit::wayland {
+
+namespace {
+
+// Old buffers kept for a compositor slow to let go of them; past this many, during a storm of
+// resizes, the oldest goes anyway, as it would have before the compositor showed another.
+constexpr std::size_t kMostRetired = 4;
+
+int anonymous_file(std::size_t size) {
+    const int fd = memfd_create("coilrun-frame", MFD_CLOEXEC | MFD_ALLOW_SEALING);
+    if (fd < 0) {
+        return -1;
+    }
+    if (ftruncate(fd, static_cast<off_t>(size)) != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+struct Mapping {
+    Mapping() = default;
+    Mapping(const Mapping&) = delete;
+    Mapping& operator=(const Mapping&) = delete;
+    ~Mapping() {
+        if (data != nullptr) {
+            munmap(data, size);
+        }
+    }
+    unsigned char* data = nullptr;
+    std::size_t size = 0;
+};
+
+}  // namespace
+
+struct ShmBuffers::Buffer {
+    Mapping memory;
+    BufferPtr buffer;
+    CairoSurfacePtr surface;
+    CairoPtr cr;
+    bool busy = false;
+    // Painted since this buffer was last handed over.
+    CairoRegionPtr stale{cairo_region_create()};
+
+    // Cairo's RGB24 words are the compositor's XRGB8888.
+    bool make(wl_shm* shm, Size pixels) {
+        const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, pixels.width);
+        memory.size = static_cast<std::size_t>(stride) * pixels.height;
+        const int fd = anonymous_file(memory.size);
+        if (fd < 0) {
+            return false;
+        }
+        void* data = mmap(nullptr, memory.size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+        if (data == MAP_FAILED) {
+            close(fd);
+            return false;
+        }
+        memory.data = static_cast<unsigned char*>(data);
+        // The buffer keeps what it needs of the pool.
+        const ShmPoolPtr pool(wl_shm_create_pool(shm, fd, static_cast<std::int32_t>(memory.size)));
+        close(fd);
+        buffer.reset(wl_shm_pool_create_buffer(pool.get(), 0, pixels.width, pixels.height, stride,
+                                               WL_SHM_FORMAT_XRGB8888));
+        static const wl_buffer_listener kReleased{
+            [](void* data, wl_buffer*) { static_cast<Buffer*>(data)->busy = false; }};
+        wl_buffer_add_listener(buffer.get(), &kReleased, this);
+        surface.reset(cairo_image_surface_create_for_data(memory.data, CAIRO_FORMAT_RGB24,
+                                                          pixels.width, pixels.height, stride));
+        cr.reset(cairo_create(surface.get()));
+        return cairo_status(cr.get()) == CAIRO_STATUS_SUCCESS;
+    }
+};
+
+ShmBuffers::ShmBuffers(wl_shm* shm) : shm_(shm) {}
+
+ShmBuffers::~ShmBuffers() = default;
+
+bool ShmBuffers::remake(Size pixels) {
+    for (auto& buffer : buffers_) {
+        if (buffer && buffer->busy) {
+            retired_.push_back(std::move(buffer));
+        }
+        buffer.reset();
+    }
+    if (retired_.size() > kMostRetired) {
+        retired_.erase(retired_.begin(), retired_.end() - kMostRetired);
+    }
+    latest_ = nullptr;
+    target_ = nullptr;
+    size_ = {};
+    for (auto& buffer : buffers_) {
+        buffer = std::make_unique<Buffer>();
+        if (!buffer->make(shm_, pixels)) {
+            buffers_ = {};
+            return false;
+        }
+    }
+    size_ = pixels;
+    return true;
+}
+
+void ShmBuffers::drop_released() {
+    std::erase_if(retired_, [](const std::unique_ptr<Buffer>& buffer) { return !buffer->busy; });
+}
+
+ShmBuffers::Buffer* ShmBuffers::free_buffer() {
+    for (auto& buffer : buffers_) {
+        if (buffer && !buffer->busy) {
+            return buffer.get();
+        }
+    }
+    return nullptr;
+}
+
+// Brings a buffer up to what the latest one shows.
+void ShmBuffers::catch_up(Buffer& buffer) {
+    if (latest_ == nullptr || latest_ == &buffer) {
+        return;
+    }
+    const int stride = cairo_image_surface_get_stride(buffer.surface.get());
+    for (int i = 0; i < cairo_region_num_rectangles(buffer.stale.get()); ++i) {
+        cairo_rectangle_int_t area;
+        cairo_region_get_rectangle(buffer.stale.get(), i, &area);
+        for (int y = area.y; y < area.y + area.height; ++y) {
+            const std::size_t at = static_cast<std::size_t>(y) * stride + area.x * 4;
+            std::memcpy(buffer.memory.data + at, latest_->memory.data + at,
+                        static_cast<std::size_t>(area.width) * 4);
+        }
+    }
+    cairo_surface_mark_dirty(buffer.surface.get());
+    buffer.stale.reset(cairo_region_create());
+}
+
+ShmBuffers::Target ShmBuffers::take(Size pixels) {
+    bool fresh = false;
+    if (pixels != size_) {
+        if (!remake(pixels)) {
+            return {};
+        }
+        fresh = true;
+    }
+    Buffer* buffer = free_buffer();
+    if (buffer == nullptr) {
+        // Painted once the compositor lets go of one, which wakes the loop.
+        return {};
+    }
+    catch_up(*buffer);
+    target_ = buffer;
+    return {buffer->cr.get(), fresh || latest_ == nullptr};
+}
+
+wl_buffer* ShmBuffers::hand_over(const cairo_region_t* changed) {
+    if (target_ == nullptr) {
+        return nullptr;
+    }
+    Buffer& buffer = *std::exchange(target_, nullptr);
+    cairo_surface_flush(buffer.surface.get());
+    buffer.busy = true;
+    for (auto& other : buffers_) {
+        if (other.get() != &buffer) {
+            cairo_region_union(other->stale.get(), changed);
+        }
+    }
+    latest_ = &buffer;
+    return buffer.buffer.get();
+}
+
+}  // namespace toolkit::wayland
