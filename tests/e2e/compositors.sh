@@ -3,11 +3,12 @@
 # shows their output: mutter leaves title bars to the window, so libdecor draws them; kwin
 # offers fractional scales, at which the game draws at the true pixel size.
 source "$(dirname "$0")/lib.sh" "$@"
-export SDL_AUDIODRIVER=none
 if sanitized; then
-  # The compositors' own libraries are not the game's to leak-check.
-  export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
+  # libdecor leaks on compositors that draw title bars themselves; its frames are found only
+  # by the slow unwinder, as libwayland keeps no frame pointers, and only then suppressed.
+  export ASAN_OPTIONS="${ASAN_OPTIONS:-}:fast_unwind_on_malloc=0"
 fi
+export SDL_AUDIODRIVER=none
 for tool in mutter kwin_wayland dbus-run-session python3; do
   command -v "$tool" >/dev/null || { echo "compositors: $tool is missing (scripts/install-deps.sh --test)"; exit 1; }
 done

@@ -52,9 +52,18 @@ start_game() {
   sleep 0.15
 }
 
+# Games stopped while they played that did not end as a player's SIGTERM ends them, with status
+# 0: a crash, or a sanitizer's report. Any fails the suite at its end.
+UNCLEAN=()
 stop_game() {
+  [[ -n "$GAME_PID" ]] || return 0
   kill "$GAME_PID" 2>/dev/null || true
-  wait "$GAME_PID" 2>/dev/null || true
+  local status=0
+  wait "$GAME_PID" 2>/dev/null || status=$?
+  # 127: the test already waited for a game that had ended.
+  if ((status != 0 && status != 127)); then
+    UNCLEAN+=("status $status: $(tail -c 600 "$WORK/game.log" 2>/dev/null | tr '\n' ' ')")
+  fi
   GAME_PID=
 }
 
@@ -215,6 +224,11 @@ finish() {
   if ((${#RETRIED[@]} > 0)); then
     echo "checks that needed more than one try:"
     printf '    %s\n' "${RETRIED[@]}"
+  fi
+  if ((${#UNCLEAN[@]} > 0)); then
+    echo "FAIL - games that did not end cleanly when stopped:"
+    printf '    %s\n' "${UNCLEAN[@]}"
+    FAILURES=$((FAILURES + 1))
   fi
   echo "$PASSES passed, $FAILURES failed"
   [[ $FAILURES -eq 0 ]]

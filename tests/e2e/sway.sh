@@ -4,11 +4,12 @@
 # runtime folder of that user's own; a window rule floats the game at its own size. A scale
 # changed with swaymsg while the game plays is followed: the game paints at the new size.
 source "$(dirname "$0")/lib.sh" "$@"
-export SDL_AUDIODRIVER=none
 if sanitized; then
-  # The compositor's own libraries are not the game's to leak-check.
-  export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
+  # libdecor leaks on compositors that draw title bars themselves; its frames are found only
+  # by the slow unwinder, as libwayland keeps no frame pointers, and only then suppressed.
+  export ASAN_OPTIONS="${ASAN_OPTIONS:-}:fast_unwind_on_malloc=0"
 fi
+export SDL_AUDIODRIVER=none
 for tool in sway swaymsg setpriv; do
   command -v "$tool" >/dev/null || { echo "sway: $tool is missing (scripts/install-deps.sh --test)"; exit 1; }
 done

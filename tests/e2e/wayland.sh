@@ -5,12 +5,6 @@
 source "$(dirname "$0")/lib.sh" "$@"
 command -v weston >/dev/null || { echo "e2e: weston is missing (scripts/install-deps.sh --test)"; exit 1; }
 export SDL_AUDIODRIVER=none
-if sanitized; then
-  # SDL on Wayland loads Mesa's GL drivers and unloads them at exit, leaving blocks the leak
-  # checker can only attribute to "unknown module"; the game's own code is leak-checked by
-  # every other test.
-  export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
-fi
 
 SOCKET=coilrun-e2e
 WESTON_PID=
