@@ -68,17 +68,24 @@ std::unique_ptr<Platform> open_desktop(const std::string& application_id) {
     return open_desktop_platform(application_id);
 }
 
+// `headless` is set to the platform when it is only in memory.
+std::unique_ptr<Platform> open_platform(Desktop desktop, const std::string& application_id,
+                                        HeadlessPlatform*& headless) {
+    if (desktop == Desktop::in_memory) {
+        auto in_memory = std::make_unique<HeadlessPlatform>();
+        headless = in_memory.get();
+        return in_memory;
+    }
+    return open_desktop(application_id);
+}
+
 }  // namespace
 
 struct Window::Impl {
-    Impl(Desktop desktop, const std::string& application_id) {
-        if (desktop == Desktop::in_memory) {
-            auto in_memory = std::make_unique<HeadlessPlatform>();
-            headless = in_memory.get();
-            platform = std::move(in_memory);
-        } else {
-            platform = open_desktop(application_id);
-        }
+    // The platform comes first, before the tone starts its thread: opening a desktop sets
+    // the environment and the signal mask, which only the one thread may do.
+    Impl(Desktop desktop, const std::string& application_id)
+        : platform(open_platform(desktop, application_id, headless)) {
         keep_frames_out_of_the_heap();
     }
 
@@ -98,9 +105,10 @@ struct Window::Impl {
     void present_if_changed();
     void present(bool everything);
 
-    std::unique_ptr<Platform> platform;
     // The same platform when the window is only in memory, where the tests read its pixels.
+    // Declared first, as the platform's opening sets it.
     HeadlessPlatform* headless = nullptr;
+    std::unique_ptr<Platform> platform;
     Tone tone;
     std::unique_ptr<Canvas> canvas;
     Painter painter;

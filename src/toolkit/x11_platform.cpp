@@ -22,6 +22,7 @@
 #include "toolkit/handle_owners.hpp"
 #include "toolkit/key_names.hpp"
 #include "toolkit/platform.hpp"
+#include "toolkit/x11_pixels.hpp"
 
 namespace toolkit {
 
@@ -87,45 +88,6 @@ XVisualInfo true_colour_visual(Display* display, int screen) {
     throw WindowError("the X server offers no true-colour visual");
 }
 
-// Cairo keeps RGB24 pixels as native 32-bit words 0x00RRGGBB; where the server reads the same
-// the frame goes out as it is.
-bool takes_cairo_pixels(Display* display, const XVisualInfo& visual) {
-    const bool host_lsb = std::endian::native == std::endian::little;
-    return (visual.depth == 24 || visual.depth == 32) && visual.red_mask == 0xff0000 &&
-           visual.green_mask == 0x00ff00 && visual.blue_mask == 0x0000ff &&
-           ImageByteOrder(display) == (host_lsb ? LSBFirst : MSBFirst);
-}
-
-// How an 8-bit channel lands in a pixel whose channel has these bits.
-std::array<unsigned long, 256> channel_table(unsigned long mask) {
-    std::array<unsigned long, 256> table{};
-    const int shift = std::countr_zero(mask);
-    const unsigned long top = mask >> shift;
-    for (unsigned value = 0; value < 256; ++value) {
-        table[value] = ((value * top + 127) / 255) << shift;
-    }
-    return table;
-}
-
-// Turns the frame's 0x00RRGGBB words into the pixels of another true-colour visual, channels
-// moved and narrowed: 30-, 16-, 15- and 8-bit screens.
-class PixelConversion {
-  public:
-    explicit PixelConversion(const XVisualInfo& visual)
-        : red_(channel_table(visual.red_mask)),
-          green_(channel_table(visual.green_mask)),
-          blue_(channel_table(visual.blue_mask)) {}
-
-    unsigned long pixel(std::uint32_t rgb) const {
-        return red_[(rgb >> 16) & 0xff] | green_[(rgb >> 8) & 0xff] | blue_[rgb & 0xff];
-    }
-
-  private:
-    std::array<unsigned long, 256> red_;
-    std::array<unsigned long, 256> green_;
-    std::array<unsigned long, 256> blue_;
-};
-
 class X11Platform final : public Platform {
   public:
     explicit X11Platform(const std::string& application_id);
@@ -160,7 +122,6 @@ class X11Platform final : public Platform {
     KeySym key_symbol(XKeyEvent& key);
     Size screen_size() const;
     XImage* make_image(int width, int height);
-    void convert(const cairo_rectangle_int_t& area);
     void drop_frame();
 
     DisplayPtr display_;
@@ -476,7 +437,7 @@ void X11Platform::show_frame(const cairo_region_t* changed) {
         cairo_rectangle_int_t area;
         cairo_region_get_rectangle(changed, i, &area);
         if (conversion_) {
-            convert(area);
+            conversion_->convert(buffer_, area, image_);
         }
         XPutImage(display_.get(), window_, gc_, image_, area.x, area.y, area.x, area.y,
                   static_cast<unsigned>(area.width), static_cast<unsigned>(area.height));
@@ -484,33 +445,6 @@ void X11Platform::show_frame(const cairo_region_t* changed) {
     // XPutImage copies the pixels into the request, so the frame is free again at once and
     // nothing needs to wait for the server.
     XFlush(display_.get());
-}
-
-void X11Platform::convert(const cairo_rectangle_int_t& area) {
-    for (int y = area.y; y < area.y + area.height; ++y) {
-        char* row = image_->data + static_cast<std::ptrdiff_t>(y) * image_->bytes_per_line;
-        for (int x = area.x; x < area.x + area.width; ++x) {
-            const unsigned long pixel = conversion_->pixel(buffer_.word(x, y));
-            switch (image_->bits_per_pixel) {
-                case 32: {
-                    const auto value = static_cast<std::uint32_t>(pixel);
-                    std::memcpy(row + x * 4, &value, 4);
-                    break;
-                }
-                case 16: {
-                    const auto value = static_cast<std::uint16_t>(pixel);
-                    std::memcpy(row + x * 2, &value, 2);
-                    break;
-                }
-                case 8:
-                    row[x] = static_cast<char>(pixel);
-                    break;
-                default:
-                    XPutPixel(image_, x, y, pixel);
-                    break;
-            }
-        }
-    }
 }
 
 void X11Platform::drop_frame() {
