@@ -14,6 +14,7 @@ build_packages=(
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils x11-xserver-utils x11-xkb-utils weston xwayland mutter kwin-wayland sway dbus-daemon
+  libkf5screen-bin qtwayland5
   pulseaudio pulseaudio-utils pipewire pipewire-pulse wireplumber
   clang libclang-rt-14-dev clang-format llvm
   desktop-file-utils appstream lintian mandoc

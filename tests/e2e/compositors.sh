@@ -9,7 +9,7 @@ if sanitized; then
   export ASAN_OPTIONS="${ASAN_OPTIONS:-}:fast_unwind_on_malloc=0"
 fi
 export SDL_AUDIODRIVER=none
-for tool in mutter kwin_wayland dbus-run-session python3; do
+for tool in mutter kwin_wayland kscreen-doctor dbus-run-session python3; do
   command -v "$tool" >/dev/null || { echo "compositors: $tool is missing (scripts/install-deps.sh --test)"; exit 1; }
 done
 
@@ -131,7 +131,39 @@ for scale in "1.25 750 500" "1.5 900 600" "1.75 1050 700"; do
   # shellcheck disable=SC2086
   check "on KDE's kwin at a scale of ${scale%% *} the game draws at the true pixel size" \
     on_kwin_at $scale
-  stop_compositor
+  [[ "$scale" == 1.75* ]] || stop_compositor
 done
+
+# The scale changed in the settings while the game plays, as KDE's own display settings do it.
+set_kwin_scale() {
+  env -u DISPLAY QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=coilrun-kwin \
+    timeout 10 kscreen-doctor "output.$(kwin_output).scale.$1" >"$WORK/kscreen.log" 2>&1
+}
+kwin_output() {
+  env -u DISPLAY QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=coilrun-kwin timeout 10 kscreen-doctor -o 2>/dev/null |
+    sed 's/\x1b\[[0-9;]*m//g' | awk '/^Output:/ { print $3; exit }'
+}
+# $1: the scale; $2 and $3: the picture's size in pixels at it.
+follows_kwin_scale() {
+  local width=$2 height=$3
+  set_kwin_scale "$1" || { tail -3 "$WORK/kscreen.log"; return 1; }
+  drawn_at_new_size() {
+    PROBE_AREA=$("$PROBE" "$WID" picture 2>/dev/null) && area && [[ "$AREA_W $AREA_H" == "$width $height" ]]
+  }
+  within 5 drawn_at_new_size || { echo "       the picture lies at $PROBE_AREA"; return 1; }
+  export PROBE_AREA
+  local sharp
+  restart_clear_of_labels && sharp=$("$PROBE" "$WID" sharp) || { echo "       ${sharp:-}"; return 1; }
+  echo "       at $1: $width x $height pixels, $sharp"
+}
+if [[ -n "$GAME_PID" ]]; then
+  retry "on kwin, the scale set from 1.75 to 1.25 while the game plays is followed" 2 \
+    follows_kwin_scale 1.25 750 500
+  retry "and on to 1: drawn at 600 x 400 again" 2 follows_kwin_scale 1 600 400
+  retry "and back to 1.5: drawn at 900 x 600" 2 follows_kwin_scale 1.5 900 600
+else
+  fail "on kwin, a scale set while the game plays is followed" "the game at 1.75 did not start"
+fi
+stop_compositor
 
 finish
