@@ -103,6 +103,17 @@ on_mutter() {
 check "on GNOME's mutter the picture shows under libdecor's title bar" on_mutter
 stop_compositor
 
+# The labels are the game's own painting at the picture's size, and every segment is sharp;
+# prints how many segments and blended pixels.
+labels_match() {
+  local sharp
+  restart_clear_of_labels &&
+    eventually text_shown 50 20 14 "Score: 0" 0 5 110 35 &&
+    text_shown 530 20 12 "(S)Sound: ON" 440 5 600 35 || return 1
+  sharp=$("$PROBE" "$WID" sharp) || { echo "       $sharp"; return 1; }
+  echo "       $sharp"
+}
+
 # $1: the scale; $2 and $3: the picture's size in pixels at it.
 on_kwin_at() {
   local scale=$1 width=$2 height=$3
@@ -115,14 +126,6 @@ on_kwin_at() {
   area
   [[ "$AREA_W $AREA_H" == "$width $height" ]] ||
     { echo "       not drawn at $width x $height pixels"; return 1; }
-  labels_match() {
-    local sharp
-    restart_clear_of_labels &&
-      eventually text_shown 50 20 14 "Score: 0" 0 5 110 35 &&
-      text_shown 530 20 12 "(S)Sound: ON" 440 5 600 35 || return 1
-    sharp=$("$PROBE" "$WID" sharp) || { echo "       $sharp"; return 1; }
-    echo "       $sharp"
-  }
   focus_picture
   retry "on kwin at ${scale}x the picture is the game's own painting at $width x $height, sharp" \
     3 labels_match
@@ -152,15 +155,14 @@ follows_kwin_scale() {
   }
   within 5 drawn_at_new_size || { echo "       the picture lies at $PROBE_AREA"; return 1; }
   export PROBE_AREA
-  local sharp
-  restart_clear_of_labels && sharp=$("$PROBE" "$WID" sharp) || { echo "       ${sharp:-}"; return 1; }
-  echo "       at $1: $width x $height pixels, $sharp"
+  echo "       at $1: $width x $height pixels"
+  labels_match
 }
 if [[ -n "$GAME_PID" ]]; then
-  retry "on kwin, the scale set from 1.75 to 1.25 while the game plays is followed" 2 \
+  retry "on kwin, the scale set from 1.75 to 1.25 while the game plays is followed: the game's own painting at 750 x 500, sharp" 2 \
     follows_kwin_scale 1.25 750 500
-  retry "and on to 1: drawn at 600 x 400 again" 2 follows_kwin_scale 1 600 400
-  retry "and back to 1.5: drawn at 900 x 600" 2 follows_kwin_scale 1.5 900 600
+  retry "and on to 1: the game's own painting at 600 x 400 again" 2 follows_kwin_scale 1 600 400
+  retry "and back to 1.5: the game's own painting at 900 x 600" 2 follows_kwin_scale 1.5 900 600
 else
   fail "on kwin, a scale set while the game plays is followed" "the game at 1.75 did not start"
 fi
