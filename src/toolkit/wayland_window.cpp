@@ -1,6 +1,7 @@
 #include "toolkit/wayland_window.hpp"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "toolkit/handle_owners.hpp"
 #include "toolkit/stderr_capture.hpp"
@@ -68,7 +69,11 @@ Toplevel::~Toplevel() {
 void Toplevel::decorate(const std::string& application_id) {
     // It may tell of an error before it hands over the context it names.
     DecorationOwners::all().attach(nullptr, this);
-    {
+    // With WAYLAND_DEBUG set, libwayland writes its trace there too: it is left to whoever
+    // asked for it, libdecor's words with it.
+    if (std::getenv("WAYLAND_DEBUG") != nullptr) {
+        decor_.reset(libdecor_new(connection_.display(), &kDecorInterface));
+    } else {
         const StderrCapture capture;
         decor_.reset(libdecor_new(connection_.display(), &kDecorInterface));
         decoration_notice_ = capture.words();

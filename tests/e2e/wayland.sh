@@ -108,9 +108,11 @@ known_by_its_application_id() {
   kill -TERM "$GAME_PID"
   wait "$GAME_PID" 2>/dev/null || true
   GAME_PID=
-  grep -q 'set_app_id("org.coilrun.coilrun")' "$WORK/game.log"
+  grep -q 'set_app_id("org.coilrun.coilrun")' "$WORK/game.log" &&
+    ! grep -q '^coilrun: window decorations' "$WORK/game.log"
 }
-check "the desktop knows the window by its application id" known_by_its_application_id
+check "the desktop knows the window by its application id, and the trace asked for stays whole" \
+  known_by_its_application_id
 
 compositor_goes_away() {
   start_wayland_game
