@@ -114,23 +114,28 @@ labels_match() {
   echo "       $sharp"
 }
 
-# $1: the scale; $2 and $3: the picture's size in pixels at it.
+# $1: the scale; $2 and $3: the picture's size in pixels at it; $4 and $5: the output's size in
+# logical pixels.
 on_kwin_at() {
-  local scale=$1 width=$2 height=$3
+  local scale=$1 width=$2 height=$3 output_width=$4 output_height=$5
   # Its binary carries a file capability that a container may refuse to grant; a plain copy
   # runs anywhere.
   cp "$(command -v kwin_wayland)" "$WORK/kwin_wayland"
   start_compositor kwin 'KDE Wayland Compositor' "$WORK/kwin_wayland" --x11-display "$DISPLAY" \
-    --scale "$scale" --socket coilrun-kwin --width 1000 --height 700 || return 1
+    --scale "$scale" --socket coilrun-kwin --width "$output_width" --height "$output_height" ||
+    return 1
   start_nested_game kwin || return 1
   area
   [[ "$AREA_W $AREA_H" == "$width $height" ]] ||
-    { echo "       not drawn at $width x $height pixels"; return 1; }
+    { echo "       not drawn at $width x $height pixels but at $AREA_W x $AREA_H"; return 1; }
   focus_picture
   retry "on kwin at ${scale}x the picture is the game's own painting at $width x $height, sharp" \
     3 labels_match
 }
-for scale in "1.25 750 500" "1.5 900 600" "1.75 1050 700"; do
+# At 1.25 the output is only a little larger than the window. kwin gives its outputs' scales
+# rounded up to whole ones (2 here), which must not make the output seem smaller than it is
+# and shrink the window.
+for scale in "1.25 750 500 800 560" "1.5 900 600 1000 700" "1.75 1050 700 1000 700"; do
   # shellcheck disable=SC2086
   check "on KDE's kwin at a scale of ${scale%% *} the game draws at the true pixel size" \
     on_kwin_at $scale
