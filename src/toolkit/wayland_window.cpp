@@ -78,12 +78,15 @@ void Toplevel::decorate(const std::string& application_id) {
         decor_.reset(libdecor_new(connection_.display(), &kDecorInterface));
         decoration_notice_ = capture.words();
     }
+    // A constructor that throws runs no destructor: the entry goes here.
     if (!decor_) {
+        DecorationOwners::all().detach(this);
         throw WindowError("cannot decorate a window on this Wayland compositor");
     }
     DecorationOwners::all().attach(decor_.get(), this);
     frame_.reset(libdecor_decorate(decor_.get(), surface_.get(), &kFrameInterface, this));
     if (!frame_) {
+        DecorationOwners::all().detach(this);
         throw WindowError("cannot make a window on this Wayland compositor");
     }
     if (!application_id.empty()) {
