@@ -107,11 +107,15 @@ huge_window_stays_bounded() {
   local rss
   rss=$(rss_kb)
   echo "       RSS $rss kB with a window asked to be 23500 x 23500 on a 2000 x 1500 screen"
-  kill -0 "$GAME_PID" || { sed 's/^/       game: /' "$WORK/game.log"; return 1; }
-  [[ ! -s "$WORK/game.log" ]] && { sanitized || ((rss < 80 * 1024)); } && closes_cleanly
+  sed 's/^/       game: /' "$WORK/game.log"
+  kill -0 "$GAME_PID" && [[ ! -s "$WORK/game.log" ]] && { sanitized || ((rss < 80 * 1024)); } &&
+    closes_cleanly
 }
 check "a window asked to be 23500 x 23500 leaves the game running, its memory bounded" \
   huge_window_stays_bounded
+# Whatever became of it, the next check starts without it: a window of that size left open
+# would be the one the next search finds.
+stop_game
 
 # Wayland asked for but out of reach, as where XDG_RUNTIME_DIR is unset: the game falls back
 # to X11, and libwayland's complaint does not reach stderr.
@@ -126,6 +130,7 @@ quiet_fallback_to_x11() {
 }
 check "without XDG_RUNTIME_DIR it plays on X11, with nothing of libwayland's on stderr" \
   quiet_fallback_to_x11
+stop_game
 
 start_game
 check "on X11 a held S repeats and flips the sound label over and over" \
