@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 
 #include "toolkit/handle_owners.hpp"
 #include "toolkit/stderr_capture.hpp"
@@ -71,13 +72,15 @@ void Toplevel::decorate(const std::string& application_id) {
     DecorationOwners::all().attach(nullptr, this);
     // With WAYLAND_DEBUG set, libwayland writes its trace there too: it is left to whoever
     // asked for it, libdecor's words with it.
-    if (std::getenv("WAYLAND_DEBUG") != nullptr) {
-        decor_.reset(libdecor_new(connection_.display(), &kDecorInterface));
-    } else {
-        const StderrCapture capture;
-        decor_.reset(libdecor_new(connection_.display(), &kDecorInterface));
-        decoration_notice_ = capture.words();
+    std::optional<StderrCapture> capture;
+    if (std::getenv("WAYLAND_DEBUG") == nullptr) {
+        capture.emplace();
     }
+    decor_.reset(libdecor_new(connection_.display(), &kDecorInterface));
+    if (capture) {
+        decoration_notice_ = capture->words();
+    }
+    capture.reset();  // stderr back before the frame is made, as before
     // A constructor that throws runs no destructor: the entry goes here.
     if (!decor_) {
         DecorationOwners::all().detach(this);

@@ -68,13 +68,9 @@ std::unique_ptr<Platform> open_desktop(const std::string& application_id) {
     return open_desktop_platform(application_id);
 }
 
-// `headless` is set to the platform when it is only in memory.
-std::unique_ptr<Platform> open_platform(Desktop desktop, const std::string& application_id,
-                                        HeadlessPlatform*& headless) {
+std::unique_ptr<Platform> open_platform(Desktop desktop, const std::string& application_id) {
     if (desktop == Desktop::in_memory) {
-        auto in_memory = std::make_unique<HeadlessPlatform>();
-        headless = in_memory.get();
-        return in_memory;
+        return std::make_unique<HeadlessPlatform>();
     }
     return open_desktop(application_id);
 }
@@ -85,7 +81,7 @@ struct Window::Impl {
     // The platform comes first, before the tone starts its thread: opening a desktop sets
     // the environment and the signal mask, which only the one thread may do.
     Impl(Desktop desktop, const std::string& application_id)
-        : platform(open_platform(desktop, application_id, headless)) {
+        : platform(open_platform(desktop, application_id)) {
         keep_frames_out_of_the_heap();
     }
 
@@ -105,9 +101,6 @@ struct Window::Impl {
     void present_if_changed();
     void present(bool everything);
 
-    // The same platform when the window is only in memory, where the tests read its pixels.
-    // Declared first, as the platform's opening sets it.
-    HeadlessPlatform* headless = nullptr;
     std::unique_ptr<Platform> platform;
     Tone tone;
     std::unique_ptr<Canvas> canvas;
@@ -359,7 +352,8 @@ void present_now(Window& window) {
 }
 
 std::uint32_t pixel_shown(const Window& window, int x, int y) {
-    const HeadlessPlatform* headless = WindowSeams::of(window).headless;
+    const auto* headless =
+        dynamic_cast<const HeadlessPlatform*>(WindowSeams::of(window).platform.get());
     return headless ? headless->pixel_shown(x, y) : 0;
 }
 
