@@ -61,16 +61,12 @@ start_compositor() {
 start_nested_game() {
   env -u DISPLAY WAYLAND_DISPLAY="coilrun-$1" "$COILRUN" >"$WORK/game.log" 2>&1 &
   GAME_PID=$!
-  picture_found() {
-    PROBE_AREA=$("$PROBE" "$WID" picture 2>/dev/null) && area && ((AREA_H >= 100))
-  }
+  picture_found() { find_picture && ((AREA_H >= 100)); }
   within 10 picture_found || return 1
   export PROBE_AREA
   echo "       the picture lies at $PROBE_AREA (x y width height) in the compositor's output"
   eventually has_drawn_a_snake
 }
-
-area() { read -r AREA_X AREA_Y AREA_W AREA_H <<<"$PROBE_AREA"; }
 
 # libdecor's title bar above the picture: the window's title and buttons, light on a dark band.
 has_a_title_bar() {
@@ -92,9 +88,11 @@ on_mutter() {
     --wayland-display=coilrun-mutter || return 1
   start_nested_game mutter || return 1
   area
-  # Its focus ring may cover the outermost pixel.
+  # Its focus ring may cover the outermost pixel on every side; the cells are then found in the
+  # whole 600 x 400 picture around what it leaves, as a smaller box would hold smaller cells.
   ((AREA_W >= 596 && AREA_W <= 600 && AREA_H >= 396 && AREA_H <= 400)) ||
     { echo "       not 600 x 400"; return 1; }
+  PROBE_AREA="$((AREA_X - (600 - AREA_W) / 2)) $((AREA_Y - (400 - AREA_H) / 2)) 600 400"
   has_a_title_bar || return 1
   # Focus taken again at each try: a click that came before the window was ready is lost.
   focused_turns_down() { focus_picture && turns_down; }
@@ -155,10 +153,7 @@ kwin_output() {
 follows_kwin_scale() {
   local width=$2 height=$3
   set_kwin_scale "$1" || { tail -3 "$WORK/kscreen.log"; return 1; }
-  drawn_at_new_size() {
-    PROBE_AREA=$("$PROBE" "$WID" picture 2>/dev/null) && area && [[ "$AREA_W $AREA_H" == "$width $height" ]]
-  }
-  within 5 drawn_at_new_size || { echo "       the picture lies at $PROBE_AREA"; return 1; }
+  within 5 picture_is "$width" "$height" || { echo "       the picture lies at $PROBE_AREA"; return 1; }
   export PROBE_AREA
   echo "       at $1: $width x $height pixels"
   labels_match

@@ -124,6 +124,18 @@ restart_clear_of_labels() {
   done
   return 1
 }
+# Where the game's picture lies in a compositor's output window, sought in the whole window:
+# within the box found before, the probe would answer in that box's coordinates. Sets
+# PROBE_AREA and AREA_X, AREA_Y, AREA_W and AREA_H.
+find_picture() {
+  local found
+  found=$(PROBE_AREA= "$PROBE" "$WID" picture 2>/dev/null) || return 1
+  PROBE_AREA=$found
+  area
+}
+area() { read -r AREA_X AREA_Y AREA_W AREA_H <<<"$PROBE_AREA"; }
+picture_is() { find_picture && [[ "$AREA_W $AREA_H" == "$1 $2" ]]; }
+
 region_is() { [[ "$(region "$1" "$2" "$3" "$4")" == "$5" ]]; }
 
 # Tries a check that depends on presses landing inside one tick a few times before failing;

@@ -67,25 +67,14 @@ EOF
 start_sway_game() {
   as_nobody ${GAME_ENV:+env $GAME_ENV} "$COILRUN" >"$WORK/game.log" 2>&1 &
   GAME_PID=$!
-  picture_found() {
-    PROBE_AREA=$("$PROBE" "$WID" picture 2>/dev/null) && [[ -n "$PROBE_AREA" ]]
-  }
-  within 10 picture_found || { sed 's/^/       game: /' "$WORK/game.log"; return 1; }
+  within 10 find_picture || { sed 's/^/       game: /' "$WORK/game.log"; return 1; }
   export PROBE_AREA
   echo "       the picture lies at $PROBE_AREA (x y width height) in sway's output"
   eventually has_drawn_a_snake || return 1
-  read -r AREA_X AREA_Y AREA_W AREA_H <<<"$PROBE_AREA"
   PROBE_AREA= xdotool mousemove --window "$WID" $((AREA_X + AREA_W - 5)) $((AREA_Y + AREA_H - 5)) click 1
   sleep 0.1
 }
 
-# The picture's size in pixels, as the probe finds it anew.
-picture_is() {
-  local area
-  area=$(PROBE_AREA= "$PROBE" "$WID" picture 2>/dev/null) || return 1
-  read -r AREA_X AREA_Y AREA_W AREA_H <<<"$area"
-  [[ "$AREA_W $AREA_H" == "$1 $2" ]] && PROBE_AREA=$area
-}
 # A floating window keeps its place in the output's logical pixels, which at a larger scale
 # may be off the output: it is centred again.
 set_scale() {
