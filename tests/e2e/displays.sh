@@ -100,8 +100,10 @@ check "after 2,000 resizes, memory at 600 x 400 is within 1 MB of what the first
   memory_back_after_resizes
 stop_game
 
+# The snake may eat while it runs: a sound device that plays silently keeps the cue from saying
+# on stderr that there is none.
 huge_window_stays_bounded() {
-  start_game
+  SDL_AUDIODRIVER=dummy start_game
   xdotool windowsize "$WID" 23500 23500
   sleep 3
   local rss
@@ -118,9 +120,9 @@ check "a window asked to be 23500 x 23500 leaves the game running, its memory bo
 stop_game
 
 # Wayland asked for but out of reach, as where XDG_RUNTIME_DIR is unset: the game falls back
-# to X11, and libwayland's complaint does not reach stderr.
+# to X11, and libwayland's complaint does not reach stderr (the sound device silent, as above).
 quiet_fallback_to_x11() {
-  env -u XDG_RUNTIME_DIR WAYLAND_DISPLAY=wayland-0 "$COILRUN" >"$WORK/game.log" 2>&1 &
+  env -u XDG_RUNTIME_DIR WAYLAND_DISPLAY=wayland-0 SDL_AUDIODRIVER=dummy "$COILRUN" >"$WORK/game.log" 2>&1 &
   GAME_PID=$!
   WID=$(timeout 10 xdotool search --sync --onlyvisible --name 'Coilrun' | head -1)
   [[ -n "$WID" ]] || return 1
