@@ -89,11 +89,14 @@ start_sway_game || { echo "FAIL - the game did not show on sway"; exit 1; }
 check "on sway the game floats at 600 x 400" eventually picture_is 600 400
 retry "on sway Down turns the snake down" 3 turns_down
 
+# Drawn anew at this size and centred on the 1400 x 1000 output: sway may show a frame or two
+# of the new size at the old place before the move.
+picture_centred() { picture_is "$1" "$2" && ((AREA_X == (1400 - $1) / 2 && AREA_Y == (1000 - $2) / 2)); }
 follows_scale() {
   local scale=$1 width=$2 height=$3 sharp
   set_scale "$scale"
-  within 3 picture_is "$width" "$height" || {
-    echo "       not $width x $height pixels at scale $scale: $AREA_W x $AREA_H"
+  within 3 picture_centred "$width" "$height" || {
+    echo "       not $width x $height pixels centred at scale $scale: $PROBE_AREA"
     return 1
   }
   export PROBE_AREA
