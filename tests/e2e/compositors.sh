@@ -63,7 +63,6 @@ start_nested_game() {
   GAME_PID=$!
   picture_found() { find_picture && ((AREA_H >= 100)); }
   within 10 picture_found || return 1
-  export PROBE_AREA
   echo "       the picture lies at $PROBE_AREA (x y width height) in the compositor's output"
   eventually has_drawn_a_snake
 }
@@ -75,12 +74,6 @@ has_a_title_bar() {
   light=$(PROBE_AREA= "$PROBE" "$WID" light "$AREA_X" $((AREA_Y - 30)) $((AREA_X + AREA_W)) "$AREA_Y")
   echo "       $light light pixels in the band above the picture"
   [[ "$light" -gt 40 ]]
-}
-
-focus_picture() {
-  area
-  PROBE_AREA= xdotool mousemove --window "$WID" $((AREA_X + AREA_W - 5)) $((AREA_Y + AREA_H - 5)) click 1
-  sleep 0.1
 }
 
 on_mutter() {
@@ -154,7 +147,6 @@ follows_kwin_scale() {
   local width=$2 height=$3
   set_kwin_scale "$1" || { tail -3 "$WORK/kscreen.log"; return 1; }
   within 5 picture_is "$width" "$height" || { echo "       the picture lies at $PROBE_AREA"; return 1; }
-  export PROBE_AREA
   echo "       at $1: $width x $height pixels"
   labels_match
 }

@@ -126,15 +126,22 @@ restart_clear_of_labels() {
 }
 # Where the game's picture lies in a compositor's output window, sought in the whole window:
 # within the box found before, the probe would answer in that box's coordinates. Sets
-# PROBE_AREA and AREA_X, AREA_Y, AREA_W and AREA_H.
+# PROBE_AREA, for every later probe to look only there, and AREA_X, AREA_Y, AREA_W and AREA_H.
 find_picture() {
   local found
   found=$(PROBE_AREA= "$PROBE" "$WID" picture 2>/dev/null) || return 1
-  PROBE_AREA=$found
+  export PROBE_AREA=$found
   area
 }
 area() { read -r AREA_X AREA_Y AREA_W AREA_H <<<"$PROBE_AREA"; }
 picture_is() { find_picture && [[ "$AREA_W $AREA_H" == "$1 $2" ]]; }
+# A click inside the picture, near its far corner and clear of any title bar, gives it the
+# keyboard.
+focus_picture() {
+  area
+  PROBE_AREA= xdotool mousemove --window "$WID" $((AREA_X + AREA_W - 5)) $((AREA_Y + AREA_H - 5)) click 1
+  sleep 0.1
+}
 
 region_is() { [[ "$(region "$1" "$2" "$3" "$4")" == "$5" ]]; }
 

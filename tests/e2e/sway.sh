@@ -68,11 +68,9 @@ start_sway_game() {
   as_nobody ${GAME_ENV:+env $GAME_ENV} "$COILRUN" >"$WORK/game.log" 2>&1 &
   GAME_PID=$!
   within 10 find_picture || { sed 's/^/       game: /' "$WORK/game.log"; return 1; }
-  export PROBE_AREA
   echo "       the picture lies at $PROBE_AREA (x y width height) in sway's output"
   eventually has_drawn_a_snake || return 1
-  PROBE_AREA= xdotool mousemove --window "$WID" $((AREA_X + AREA_W - 5)) $((AREA_Y + AREA_H - 5)) click 1
-  sleep 0.1
+  focus_picture
 }
 
 # A floating window keeps its place in the output's logical pixels, which at a larger scale
@@ -99,7 +97,6 @@ follows_scale() {
     echo "       not $width x $height pixels centred at scale $scale: $PROBE_AREA"
     return 1
   }
-  export PROBE_AREA
   restart_clear_of_labels || return 1
   eventually text_shown 50 20 14 "Score: 0" 0 5 110 35 || return 1
   text_shown 530 20 12 "(S)Sound: ON" 440 5 600 35 || return 1
@@ -115,7 +112,6 @@ sharp_when_tiled() {
   (as_nobody swaymsg '[app_id="org.coilrun.coilrun"]' floating disable >/dev/null) || return 1
   # The margins are the background colour: the window is the picture's whole area.
   within 3 picture_is 1400 1000 || { echo "       not 1400 x 1000 pixels: $AREA_W x $AREA_H"; return 1; }
-  export PROBE_AREA
   restart_clear_of_labels || return 1
   local sharp
   sharp=$("$PROBE" "$WID" sharp) || { echo "       $sharp"; return 1; }
