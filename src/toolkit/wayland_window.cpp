@@ -80,7 +80,8 @@ void Toplevel::decorate(const std::string& application_id) {
     if (capture) {
         decoration_notice_ = capture->words();
     }
-    capture.reset();  // stderr back before the frame is made, as before
+    // Only libdecor_new's words are taken: stderr is the game's again from here.
+    capture.reset();
     // A constructor that throws runs no destructor: the entry goes here.
     if (!decor_) {
         DecorationOwners::all().detach(this);
