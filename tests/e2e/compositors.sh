@@ -49,6 +49,7 @@ start_compositor() {
   chmod 700 "$XDG_RUNTIME_DIR"
   setsid dbus-run-session -- "$@" >"$WORK/$name.log" 2>&1 &
   COMPOSITOR_PID=$!
+  own_group "$COMPOSITOR_PID"
   for _ in $(seq 200); do
     [[ -S "$XDG_RUNTIME_DIR/coilrun-$name" ]] && break
     sleep 0.05
@@ -89,7 +90,8 @@ on_mutter() {
   has_a_title_bar || return 1
   # Focus taken again at each try: a click that came before the window was ready is lost.
   focused_turns_down() { focus_picture && turns_down; }
-  retry "on mutter Down turns the snake down" 3 focused_turns_down
+  retry "on mutter Down turns the snake down" 3 "$RACE_PRESS, or before mutter gives the keyboard" \
+    focused_turns_down
 }
 check "on GNOME's mutter the picture shows under libdecor's title bar" on_mutter
 stop_compositor
@@ -121,7 +123,7 @@ on_kwin_at() {
     { echo "       not drawn at $width x $height pixels but at $AREA_W x $AREA_H"; return 1; }
   focus_picture
   retry "on kwin at ${scale}x the picture is the game's own painting at $width x $height, sharp" \
-    3 labels_match
+    3 "$RACE_MAPPED" labels_match
 }
 # At 1.25 the output is only a little larger than the window. kwin gives its outputs' scales
 # rounded up to whole ones (2 here), which must not make the output seem smaller than it is
@@ -152,9 +154,11 @@ follows_kwin_scale() {
 }
 if [[ -n "$GAME_PID" ]]; then
   retry "on kwin, the scale set from 1.75 to 1.25 while the game plays is followed: the game's own painting at 750 x 500, sharp" 2 \
-    follows_kwin_scale 1.25 750 500
-  retry "and on to 1: the game's own painting at 600 x 400 again" 2 follows_kwin_scale 1 600 400
-  retry "and back to 1.5: the game's own painting at 900 x 600" 2 follows_kwin_scale 1.5 900 600
+    "$RACE_RESCALED" follows_kwin_scale 1.25 750 500
+  retry "and on to 1: the game's own painting at 600 x 400 again" 2 "$RACE_RESCALED" \
+    follows_kwin_scale 1 600 400
+  retry "and back to 1.5: the game's own painting at 900 x 600" 2 "$RACE_RESCALED" \
+    follows_kwin_scale 1.5 900 600
 else
   fail "on kwin, a scale set while the game plays is followed" "the game at 1.75 did not start"
 fi

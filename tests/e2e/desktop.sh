@@ -6,6 +6,7 @@ start_x
 E2E_AUDIODRIVER=none
 export SDL_AUDIODRIVER=none
 start_game
+measure_baselines
 
 size_is() { [[ "$(xdotool getwindowgeometry "$WID" | awk '/Geometry/ { print $2 }')" == "$1" ]]; }
 resize_to() {
@@ -27,7 +28,7 @@ at_twice_the_size() {
     text_shown 50 20 14 "Score: 0" 0 5 110 35
 }
 retry "at 1200 x 800 the picture is twice as large, its cells sharp and its text the same" \
-  3 at_twice_the_size
+  3 "$RACE_RESIZED" at_twice_the_size
 
 at_one_and_a_half_with_margins() {
   resize_to 1200 600
@@ -35,7 +36,7 @@ at_one_and_a_half_with_margins() {
     [[ "$(other 1a1a1a 0 0 150 600)" == 0 && "$(other 1a1a1a 1050 0 1200 600)" == 0 ]]
 }
 retry "at 1200 x 600 the picture is 1.5 times as large, centred between plain margins" \
-  3 at_one_and_a_half_with_margins
+  3 "$RACE_RESIZED" at_one_and_a_half_with_margins
 
 # Sizes whose scale is no whole number: every cell the same whole number of pixels, the
 # outline the scale rounded, no blended pixel on any segment.
@@ -49,14 +50,16 @@ sharp_at() {
 }
 for size in "750 500" "777 533" "900 600" "1050 700"; do
   # shellcheck disable=SC2086
-  retry "at ${size/ / x } every pixel of every segment is its fill or its outline" 3 sharp_at $size
+  retry "at ${size/ / x } every pixel of every segment is its fill or its outline" 3 \
+    "$RACE_RESIZED" sharp_at $size
 done
 
 back_to_the_start_size() {
   resize_to 600 400
   size_is 600x400 && segments_are_sharp
 }
-retry "back at 600 x 400 it is painted as at the start" 3 back_to_the_start_size
+retry "back at 600 x 400 it is painted as at the start" 3 "$RACE_RESIZED" \
+  back_to_the_start_size
 
 banner_up() { [[ "$(banner_white)" -gt 800 ]]; }
 # The fatal tick comes within 100 ms of the keys; its silent cue holds it 400 ms, as a heard one.
@@ -64,10 +67,10 @@ plays_on_without_sound() {
   keys space
   sleep 0.15
   keys Up Left
-  within 0.65 banner_up
+  within "$(banner_limit)" banner_up
 }
 retry "without a sound device a game plays to its end, a cue holding it no longer than it lasts" \
-  5 plays_on_without_sound
+  5 "$RACE_QUICK_TURN" plays_on_without_sound
 
 says_so_once() {
   [[ "$(grep -c 'no sound' "$WORK/game.log")" == 1 ]]

@@ -25,7 +25,8 @@ for depth in 30 16 8; do
     start_game
     eventually picture_shows && closes_cleanly
   }
-  retry "on a screen of depth $depth the picture shows" 2 shows_at_depth
+  retry "on a screen of depth $depth the picture shows" 2 \
+    "an X server just started at a new depth, which may not map the first window" shows_at_depth
 done
 
 E2E_DEPTH=24
@@ -135,6 +136,7 @@ check "without XDG_RUNTIME_DIR it plays on X11, with nothing of libwayland's on 
 stop_game
 
 start_game
+measure_baselines
 check "on X11 a held S repeats and flips the sound label over and over" \
   label_flips_while_s_is_held
 
@@ -155,7 +157,7 @@ s_toggles_in_layout() {
 for layout_and_key in "ru:Cyrillic_yeru" "ru,us:Cyrillic_yeru" "gr:Greek_sigma" \
   "us -variant dvorak:s" "fr:s"; do
   retry "with the ${layout_and_key%%:*} keymap the S key toggles the sound" 3 \
-    s_toggles_in_layout "${layout_and_key%%:*}" "${layout_and_key#*:}"
+    "$RACE_PRESS" s_toggles_in_layout "${layout_and_key%%:*}" "${layout_and_key#*:}"
 done
 setxkbmap us
 
@@ -185,11 +187,11 @@ ends_on_sigterm_with_x_stopped() {
   # Long enough for the game's requests to fill the connection and hold it in a write.
   sleep 3
   local ended=0
-  ends_on_sigterm || ended=1
+  ends_on_sigterm "$HELD_GRACE" || ended=1
   kill -CONT "$XVFB_PID"
   return $ended
 }
-check "with the X server stopped, SIGTERM still ends the game with 0 within 1 s" \
+check "with the X server stopped, SIGTERM still ends the game with 0, a moment after its grace" \
   ends_on_sigterm_with_x_stopped
 
 # A socket that takes the connection and never says a word.

@@ -4,7 +4,7 @@ set -euo pipefail
 
 COILRUN=$1
 PROBE=$2
-for tool in Xvfb xdotool xprop xwininfo awk; do
+for tool in Xvfb xdotool xprop xwininfo awk pgrep; do
   command -v "$tool" >/dev/null || { echo "e2e: $tool is missing (scripts/install-deps.sh --test)"; exit 1; }
 done
 WORK=$(mktemp -d)
@@ -14,12 +14,54 @@ WID=
 FAILURES=0
 PASSES=0
 
+# Every process a suite starts is in the process group it leads (ctest starts it through
+# setsid, a shell as a job of its own), or in a group of its own written to $WORK/groups. The
+# suite ends them all however it ends: at its exit, on SIGINT, SIGTERM or SIGHUP, and killed
+# outright or orphaned, through a watcher that outlives it by half a second; so no display,
+# compositor or sound server is left behind for the next run.
+LEADS_ITS_GROUP=0
+[[ "$(ps -o pgid= -p $$ | tr -d ' ')" == "$$" ]] && LEADS_ITS_GROUP=1
+own_group() { echo "$1" >>"$WORK/groups"; }
+# Kills what is left, stopped or not; $1 is the one process spared, the shell doing it.
+end_everything_started() {
+  local spared=$1 pid group members=()
+  if [[ -f "$WORK/groups" ]]; then
+    while read -r group; do
+      kill -CONT -- "-$group" 2>/dev/null || true
+      kill -KILL -- "-$group" 2>/dev/null || true
+    done <"$WORK/groups"
+  fi
+  if ((LEADS_ITS_GROUP)); then
+    mapfile -t members < <(pgrep -g "$$")
+    for pid in "${members[@]}"; do
+      [[ $pid == "$spared" || $pid == "$BASHPID" ]] && continue
+      kill -CONT "$pid" 2>/dev/null || true
+      kill -KILL "$pid" 2>/dev/null || true
+    done
+  fi
+  rm -rf "$WORK"
+}
+watch_over_the_suite() {
+  local suite=$$ parent=$PPID
+  (
+    trap '' INT TERM HUP
+    while kill -0 "$suite" 2>/dev/null && kill -0 "$parent" 2>/dev/null; do sleep 0.5; done
+    end_everything_started none
+  ) </dev/null >/dev/null 2>&1 &
+  # Out of the job table, so that its end at the suite's is not reported.
+  disown $!
+}
+
 cleanup() {
   [[ -n "$GAME_PID" ]] && kill "$GAME_PID" 2>/dev/null || true
   [[ -n "$XVFB_PID" ]] && kill "$XVFB_PID" 2>/dev/null || true
-  rm -rf "$WORK"
+  end_everything_started "$$"
 }
 trap cleanup EXIT
+trap 'exit 129' HUP
+trap 'exit 130' INT
+trap 'exit 143' TERM
+watch_over_the_suite
 
 start_x() {
   Xvfb -displayfd 3 -screen 0 "2000x1500x${E2E_DEPTH:-24}" -nolisten tcp -noreset 3>"$WORK/display" 2>"$WORK/xvfb.log" &
@@ -145,20 +187,44 @@ focus_picture() {
 
 region_is() { [[ "$(region "$1" "$2" "$3" "$4")" == "$5" ]]; }
 
-# Tries a check that depends on presses landing inside one tick a few times before failing;
-# says how many tries it took, and those that took more than one are listed at the end.
+# Tries a check a few times before failing, where its race is with the desktop's own pace or
+# the tick and not with the game: a compositor that has not mapped or rescaled the window
+# yet, presses that have to land within one tick, a picture read as a step is drawn. $3 says
+# which race, beside each use; never where a second try would hide a fault of the game. Says
+# how many tries it took; those that took more than one are listed at the suite's end.
+RACE_PRESS="a press may land just as a step is drawn"
+RACE_QUICK_TURN="Up and Left have to land within one tick"
+RACE_STEP="a step may be drawn as the probe reads the picture"
+RACE_MAPPED="the compositor maps and scales the window at its own pace"
+RACE_RESCALED="the compositor applies a new scale at its own pace"
+RACE_RESIZED="the X server applies a new size at its own pace, and a step may be drawn as the probe reads"
 RETRIED=()
 retry() {
-  local name=$1 tries=$2 try
-  shift 2
+  local name=$1 tries=$2 race=$3 try
+  shift 3
   for try in $(seq "$tries"); do
     if "$@"; then
       pass "$name (try $try of $tries)"
-      ((try == 1)) || RETRIED+=("$name: $try tries")
+      ((try == 1)) || RETRIED+=("$name: $try tries ($race)")
       return
     fi
+    ((try == tries)) || echo "       try $try failed; again, as $race"
   done
   fail "$name" "no success in $tries tries"
+}
+
+# Runs a check up to $1 times while it answers 2: it could not bring about what it looks at
+# (an eat, a game over) for a race of the tick's, and says so. Any other failure fails at once:
+# what it then looked at was wrong.
+until_brought_about() {
+  local tries=$1 status
+  shift
+  for _ in $(seq "$tries"); do
+    status=0
+    "$@" || status=$?
+    ((status == 2)) || return "$status"
+  done
+  return 1
 }
 
 # A build with AddressSanitizer, whose allocator keeps freed memory a while on purpose.
@@ -198,11 +264,15 @@ label_flips_while_s_is_held() {
   [[ "$flips" -ge 5 ]]
 }
 
+# $1, when given: how long a game held by its display (in the middle of a write to a server
+# that stopped answering) may take more, the grace it gives its loop before ending without it.
 ends_on_sigterm() {
-  local asked=$EPOCHREALTIME
+  local asked=$EPOCHREALTIME held=${1:-0}
   kill -TERM "$GAME_PID"
-  await_end 1 "$asked" && [[ $ENDED_STATUS == 0 ]]
+  await_end 3 "$asked" && [[ $ENDED_STATUS == 0 ]] &&
+    under "$ENDED_AFTER" "$(awk -v l="$(end_limit)" -v h="$held" 'BEGIN { print l + h }')"
 }
+HELD_GRACE=0.7
 
 # Space, then Down: within half a second the snake has left row 5 downwards.
 turns_down() {
@@ -214,10 +284,11 @@ turns_down() {
 }
 
 # $1 games ended by a quick turn, each timed from the fatal keys to its banner, with a pause
-# between; prints the slowest, in seconds, or fails when a banner does not come. Up and Left
-# have to land within one tick; a round in which they did not is played again.
-slowest_of_game_overs() {
-  local slowest=0 took pressed tries
+# between; prints the quickest and the slowest, in seconds, or fails when a banner does not
+# come. Up and Left have to land within one tick; a round in which they did not is played
+# again.
+banner_times() {
+  local quickest=99 slowest=0 took pressed tries
   for round in $(seq "$1"); do
     for tries in 1 2 3; do
       keys space
@@ -225,18 +296,61 @@ slowest_of_game_overs() {
       pressed=$EPOCHREALTIME
       keys Up Left
       # The fatal tick comes within 100 ms of the keys, the banner 400 ms after it.
-      within 1 game_over_banner_up && break
+      within 2 game_over_banner_up && break
       ((tries < 3)) || { echo "no banner in round $round"; return 1; }
     done
     took=$(seconds_since "$pressed")
+    quickest=$(awk -v t="$took" -v q="$quickest" 'BEGIN { print (t < q ? t : q) }')
     slowest=$(awk -v t="$took" -v s="$slowest" 'BEGIN { print (t > s ? t : s) }')
     sleep 0.3
   done
-  echo "$slowest"
+  echo "$quickest $slowest"
 }
-# The latest a banner may come after the fatal keys: the tick within 100 ms, the cue's 400 ms,
-# and the time the keys and the paint take, longer under the sanitizers.
-banner_limit() { if sanitized; then echo 0.8; else echo 0.65; fi; }
+# The banner comes after the game-over cue has held the game its 400 ms, and within what a
+# player notices of the end of the cue; prints what it saw.
+banners_follow_their_cues() {
+  local times quickest slowest
+  times=$(banner_times "$1") || { echo "       $times"; return 1; }
+  read -r quickest slowest <<<"$times"
+  echo "       banners $quickest to $slowest s after the fatal keys; at most $(banner_limit) s"
+  not_under "$quickest" 0.38 && under "$slowest" "$(banner_limit)"
+}
+
+# Checks of time: what a person notices, above what this build takes on this machine now for
+# the work that is not the game's, measured in the same run: the median of several samples,
+# so that the sanitizers' slowdown and a busy core move the limit and the times alike.
+NOTICEABLE=0.5    # a close or an end within half a second
+BANNER_MARGIN=0.3 # a banner within a few hundred milliseconds of its cue's end
+median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+time_of() {
+  local started=$EPOCHREALTIME
+  "$@" >/dev/null 2>&1 || true
+  seconds_since "$started"
+  echo
+}
+median_time_of() {
+  local samples=$1
+  shift
+  for _ in $(seq "$samples"); do time_of "$@"; done | median
+}
+not_under() { ! under "$1" "$2"; }
+# With the game's window up: how long this build takes to start and end a process that opens
+# no window (a sanitizer build checks for leaks at exit, which a player's does not), and how
+# long one look of the probe at the window takes (the probe that closes the window or reads
+# the banner). Once per suite.
+BASE_PROCESS=
+BASE_PROBE=
+measure_baselines() {
+  [[ -n "$BASE_PROBE" ]] && return
+  BASE_PROCESS=$(median_time_of 5 env DISPLAY= WAYLAND_DISPLAY= "$COILRUN")
+  BASE_PROBE=$(median_time_of 5 banner_white)
+  echo "       on this machine now this build starts and ends in $BASE_PROCESS s, the probe" \
+    "looks in $BASE_PROBE s: an end may take $(end_limit) s, a banner $(banner_limit) s"
+}
+baselines_measured() { [[ -n "$BASE_PROBE" ]] || { echo "e2e: measure_baselines first" >&2; return 1; }; }
+end_limit() { baselines_measured && awk -v n="$NOTICEABLE" -v p="$BASE_PROCESS" -v l="$BASE_PROBE" 'BEGIN { print n + p + l }'; }
+# The tick within 100 ms of the keys, the cue's 400 ms, then a look or two of the probe.
+banner_limit() { baselines_measured && awk -v m="$BANNER_MARGIN" -v l="$BASE_PROBE" 'BEGIN { print 0.5 + m + 2 * l }'; }
 game_over_banner_up() { [[ "$(banner_white)" -gt 800 ]]; }
 
 finish() {

@@ -122,20 +122,22 @@ export E2E_AUDIODRIVER=pulseaudio SDL_AUDIODRIVER=pulseaudio
 start_sound_server || { echo "FAIL - PipeWire did not start"; exit 1; }
 echo "       $("$(command -v pipewire)" --version | tail -n 1)"
 start_game
+measure_baselines
 
 check "between cues no stream of the game's is open on PipeWire" within 2 no_stream_of_the_game
 
 
 # An eat cue and then a game-over cue in one recording, each tone whole and in its place.
+# Answers 2 when the snake did not come to eat, or Up and Left missed their tick.
 eat_then_game_over() {
   food_in_the_snakes_row || return 1
   local before tones
   before=$(stat -c %s "$WORK/mixed.raw")
   eaten() { [[ "$(segment_count)" -ge 4 ]]; }
-  within 4 eaten || { echo "       the snake did not eat"; return 1; }
+  within 4 eaten || { echo "       the snake did not eat"; return 2; }
   sleep 0.3
   keys Up Left
-  within 1 banner_shown || return 1
+  within 2 banner_shown || { echo "       Up and Left missed their tick"; return 2; }
   sleep 1.2
   tail -c +$((before + 1)) "$WORK/mixed.raw" >"$WORK/cues.raw"
   tones=$("$TONES" "$WORK/cues.raw")
@@ -152,8 +154,8 @@ eat_then_game_over() {
        }' <<<"$tones"
 }
 
-retry "the eat cue (880 then 990 Hz, 70 ms each) and the game-over cue (300 then 200 Hz, 200 ms each) arrive whole, in order" \
-  3 eat_then_game_over
+check "the eat cue (880 then 990 Hz, 70 ms each) and the game-over cue (300 then 200 Hz, 200 ms each) arrive whole, in order" \
+  until_brought_about 3 eat_then_game_over
 check "once the cues are over the game's stream is closed again" within 2 no_stream_of_the_game
 check "the sound system prints nothing of its own" bash -c "[[ ! -s '$WORK/game.log' ]]"
 
@@ -183,19 +185,16 @@ check "after the cues PipeWire does not wake for the game" idle_between_cues
 
 # A null sink is slow to start a stream: the cue may be late, but the game is on time.
 game_overs_on_time() {
-  local slowest
-  slowest=$(slowest_of_game_overs 5) || { echo "       $slowest"; return 1; }
-  echo "       slowest banner: $slowest s after the fatal keys"
-  [[ ! -s "$WORK/game.log" ]] && under "$slowest" "$(banner_limit)"
+  banners_follow_their_cues 5 && [[ ! -s "$WORK/game.log" ]]
 }
-retry "five game-overs on PipeWire's null sink: no line, each banner at most 0.5 s after the fatal tick" 3 \
+check "five game-overs on PipeWire's null sink: no line, each banner after its cue and a few hundred ms after the fatal tick at most" \
   game_overs_on_time
 
 killed_during_a_cue() {
   within 2 no_stream_of_the_game || return 1
   cue_started || return 1
   stop_sound_server
-  within 1 banner_shown || return 1
+  within "$(banner_limit)" banner_shown || return 1
   keys space
   eventually has_drawn_a_snake || return 1
   sed 's/^/       game: /' "$WORK/game.log"
@@ -208,7 +207,9 @@ comes_back() {
   sleep 3  # a lost device is tried again after that long
   cue_started
 }
-retry "PipeWire started again is used again" 2 comes_back
+retry "PipeWire started again is used again" 2 \
+  "the game tries a lost device again 3 s after it failed, which may fall just after the cue" \
+  comes_back
 stop_game
 
 finish

@@ -27,9 +27,10 @@ labels_read_score_0_and_sound_on() {
 restart_shows_fresh_labels() {
   restart_clear_of_labels && eventually labels_read_score_0_and_sound_on
 }
-retry "the labels read \"Score: 0\" and \"(S)Sound: ON\"" 5 restart_shows_fresh_labels
+retry "the labels read \"Score: 0\" and \"(S)Sound: ON\"" 5 "$RACE_STEP" \
+  restart_shows_fresh_labels
 
-retry "Down turns the snake down" 3 turns_down
+retry "Down turns the snake down" 3 "$RACE_PRESS" turns_down
 
 refuses_reversal() {
   keys space
@@ -49,7 +50,8 @@ sound_label_toggles() {
   keys shift+s
   eventually region_is 440 5 600 35 "$on"
 }
-retry "S switches the label to \"(S)Sound: OFF\" and Shift+S back" 3 sound_label_toggles
+retry "S switches the label to \"(S)Sound: OFF\" and Shift+S back" 3 "$RACE_PRESS" \
+  sound_label_toggles
 
 quick_turn_ends_the_game() {
   keys space
@@ -58,7 +60,8 @@ quick_turn_ends_the_game() {
   sleep 0.7
   [[ "$(banner_white)" -gt 800 ]]
 }
-retry "Up then Left within one tick ends the game with the banner" 5 quick_turn_ends_the_game
+retry "Up then Left within one tick ends the game with the banner" 5 "$RACE_QUICK_TURN" \
+  quick_turn_ends_the_game
 
 banner_stays_and_space_restarts() {
   local shown

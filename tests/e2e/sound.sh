@@ -86,32 +86,61 @@ export E2E_AUDIODRIVER=pulseaudio SDL_AUDIODRIVER=pulseaudio
 start_sound_server
 
 start_game
+measure_baselines
 quiet_between_cues() {
   # An eat cue the snake came upon by itself may still be lingering.
   within 2 no_stream_of_the_game
 }
 check "between cues no stream of the game's is open on the server" quiet_between_cues
 
+# What the server mixed since a byte count of the recording, as (start ms, length ms, Hz).
+heard_since() {
+  tail -c +$(($1 + 1)) "$WORK/mixed.raw" >"$WORK/cue.raw"
+  "$TONES" "$WORK/cue.raw"
+}
+recorded() { stat -c %s "$WORK/mixed.raw"; }
+
 cue_arrives_whole() {
   local before tones
-  before=$(stat -c %s "$WORK/mixed.raw")
-  game_over_now
-  within 1 a_stream_of_the_game || return 1
+  within 2 no_stream_of_the_game || return 1
+  before=$(recorded)
+  cue_started || { echo "       no game over in three tries"; return 1; }
   sleep 1
-  tail -c +$((before + 1)) "$WORK/mixed.raw" >"$WORK/cue.raw"
-  tones=$("$TONES" "$WORK/cue.raw")
+  tones=$(heard_since "$before")
   echo "       heard (start ms, length ms, Hz): $(tr '\n' ';' <<<"$tones")"
   # The game-over cue, back to back: 300 Hz for 200 ms, then 200 Hz for 200 ms.
   awk 'prev && $3 > 180 && $3 < 220 && $2 > 185 && $2 < 215 { found = 1 }
        { prev = ($3 > 280 && $3 < 320 && $2 > 185 && $2 < 215) }
        END { exit !found }' <<<"$tones"
 }
-retry "the game-over cue reaches the server whole: 300 Hz, then 200 Hz, 200 ms each" 3 \
+check "the game-over cue reaches the server whole: 300 Hz, then 200 Hz, 200 ms each" \
   cue_arrives_whole
 check "once the cue is over the game's stream is closed again" quiet_between_cues
 check "the sound system prints nothing of its own" bash -c "[[ ! -s '$WORK/game.log' ]]"
 check "nothing is created in the runtime directory" \
   bash -c "[[ -z \"\$(ls -A '$XDG_RUNTIME_DIR/pulse' | grep -v '^native\$' || true)\" ]]"
+
+# Closed while its first tone sounds, the cue is dropped, not heard out: the server never
+# mixes its second tone whole, and the game ends with 0.
+closing_cuts_the_cue_short() {
+  local before tones
+  stop_game
+  start_game
+  within 2 no_stream_of_the_game || return 1
+  before=$(recorded)
+  game_over_now
+  sleep 0.15 # the fatal step has come and the cue's 300 Hz tone is sounding
+  close_window
+  await_end 3 "$EPOCHREALTIME" && [[ $ENDED_STATUS == 0 ]] || return 1
+  sleep 0.5
+  tones=$(heard_since "$before")
+  echo "       heard (start ms, length ms, Hz): $(tr '\n' ';' <<<"$tones")"
+  awk '$3 > 280 && $3 < 320 { first = 1 } END { exit !first }' <<<"$tones" ||
+    { echo "       Up and Left missed their tick: no cue began"; return 2; }
+  ! awk '$3 > 180 && $3 < 220 && $2 > 185 { whole = 1 } END { exit !whole }' <<<"$tones"
+}
+check "closing during the game-over cue cuts it short: its 200 Hz tone is never heard whole" \
+  until_brought_about 3 closing_cuts_the_cue_short
 stop_game
 
 # A home where nothing can be written, not even by root: libpulse cannot keep its cookie
@@ -131,17 +160,28 @@ check "with a home it cannot write to, the sound plays and stderr stays empty" \
   quiet_with_a_home_it_cannot_write
 stop_game
 
-hung_at_start() {
-  stop_game
-  kill -STOP "$PA_PID"
+# Sets SHOWN_AFTER: from the game's start to its window shown and focused.
+start_and_time_the_window() {
   local started=$EPOCHREALTIME
   start_game
-  local shown
-  shown=$(seconds_since "$started")
-  echo "       window shown after $shown s"
-  under "$shown" 1.5 || return 1
-  game_over_shown_within 1.5 || return 1
-  ends_within term 1
+  SHOWN_AFTER=$(seconds_since "$started")
+}
+hung_at_start() {
+  local starts=() healthy shown
+  for _ in 1 2 3; do
+    stop_game
+    start_and_time_the_window
+    starts+=("$SHOWN_AFTER")
+  done
+  healthy=$(printf '%s\n' "${starts[@]}" | median)
+  stop_game
+  kill -STOP "$PA_PID"
+  start_and_time_the_window
+  shown=$SHOWN_AFTER
+  echo "       window shown after $shown s, with the server answering after $healthy s"
+  under "$shown" "$(awk -v h="$healthy" -v n="$NOTICEABLE" 'BEGIN { print h + n }')" || return 1
+  game_over_shown_within "$(banner_limit)" || return 1
+  ends_within term "$(end_limit)"
 }
 check "a hung server holds neither the window, the game over, nor SIGTERM" hung_at_start
 kill -CONT "$PA_PID"
@@ -152,10 +192,10 @@ hung_during_a_cue() {
   within 2 no_stream_of_the_game || return 1
   cue_started || return 1
   kill -STOP "$PA_PID"
-  within 1.5 banner_shown || return 1
+  within "$(banner_limit)" banner_shown || return 1
   keys space
   eventually has_drawn_a_snake || return 1
-  ends_within close 1
+  ends_within close "$(end_limit)"
 }
 check "a server that hangs in a cue lets the game go on, and closing ends it" hung_during_a_cue
 kill -CONT "$PA_PID"
@@ -168,7 +208,7 @@ killed_during_a_cue() {
   kill -KILL "$PA_PID"
   wait "$PA_PID" 2>/dev/null || true
   PA_PID=
-  within 1 banner_shown || return 1
+  within "$(banner_limit)" banner_shown || return 1
   [[ "$(grep -c '^coilrun: no sound' "$WORK/game.log")" == 1 ]] || return 1
   [[ "$(wc -l <"$WORK/game.log")" == 1 ]]
 }
@@ -181,7 +221,9 @@ comes_back() {
   sleep 3  # a lost device is tried again after that long
   cue_started
 }
-retry "a server that comes back is used again" 2 comes_back
+retry "a server that comes back is used again" 2 \
+  "the game tries a lost device again 3 s after it failed, which may fall just after the cue" \
+  comes_back
 stop_game
 
 # A null sink takes a second or two to start draining a new stream: the cue is late, but it
@@ -190,13 +232,11 @@ game_overs_on_a_null_sink() {
   stop_sound_server
   start_sound_server null || return 1
   start_game
-  local slowest
-  slowest=$(slowest_of_game_overs 10) || { echo "       $slowest"; return 1; }
-  echo "       slowest banner: $slowest s after the fatal keys"
+  banners_follow_their_cues 10 || return 1
   sed 's/^/       game: /' "$WORK/game.log"
-  [[ ! -s "$WORK/game.log" ]] && under "$slowest" "$(banner_limit)"
+  [[ ! -s "$WORK/game.log" ]]
 }
-check "ten game-overs on a null sink: no line, each banner at most 0.5 s after the fatal tick" \
+check "ten game-overs on a null sink: no line, each banner after its cue and a few hundred ms after the fatal tick at most" \
   game_overs_on_a_null_sink
 stop_game
 

@@ -83,9 +83,10 @@ set_scale() {
 start_x
 start_sway || { echo "FAIL - sway did not start"; exit 1; }
 start_sway_game || { echo "FAIL - the game did not show on sway"; exit 1; }
+measure_baselines
 
 check "on sway the game floats at 600 x 400" eventually picture_is 600 400
-retry "on sway Down turns the snake down" 3 turns_down
+retry "on sway Down turns the snake down" 3 "$RACE_PRESS" turns_down
 
 # Drawn anew at this size and centred on the 1400 x 1000 output: sway may show a frame or two
 # of the new size at the old place before the move.
@@ -104,8 +105,8 @@ follows_scale() {
   echo "       at scale $scale: $AREA_W x $AREA_H pixels, $sharp"
 }
 retry "scale 2 set while it plays: drawn at 1200 x 800 by the game itself, sharp" 3 \
-  follows_scale 2 1200 800
-retry "and back to 1: drawn at 600 x 400 again" 3 follows_scale 1 600 400
+  "$RACE_RESCALED" follows_scale 2 1200 800
+retry "and back to 1: drawn at 600 x 400 again" 3 "$RACE_RESCALED" follows_scale 1 600 400
 # Tiled, the window takes the whole output, 1400 x 1000: cells of 46 pixels, the board
 # centred in the margins, every pixel of every segment still its fill or its outline.
 sharp_when_tiled() {
@@ -117,7 +118,8 @@ sharp_when_tiled() {
   sharp=$("$PROBE" "$WID" sharp) || { echo "       $sharp"; return 1; }
   echo "       tiled: $AREA_W x $AREA_H pixels, $sharp"
 }
-retry "tiled over the whole output, its cells are sharp" 3 sharp_when_tiled
+retry "tiled over the whole output, its cells are sharp" 3 "sway tiling the window at its own pace" \
+  sharp_when_tiled
 check "on sway SIGTERM ends the game with status 0" ends_on_sigterm
 # Without a sound device (none here) the game says so in a line of its own at its first cue.
 only_its_own_lines() {

@@ -55,14 +55,15 @@ start_x
 for scale in 1 2; do
   start_weston "$scale"
   start_wayland_game
+  measure_baselines
   labels_match() {
     restart_clear_of_labels &&
       eventually text_shown 50 20 14 "Score: 0" 0 5 110 35 &&
       text_shown 530 20 12 "(S)Sound: ON" 440 5 600 35 && segments_are_sharp
   }
   segments_are_sharp() { "$PROBE" "$WID" sharp >/dev/null; }
-  retry "on Wayland at ${scale}x the picture is the game's own painting, sharp" 3 labels_match
-  retry "on Wayland at ${scale}x Down turns the snake down" 3 turns_down
+  retry "on Wayland at ${scale}x the picture is the game's own painting, sharp" 3 "$RACE_MAPPED" labels_match
+  retry "on Wayland at ${scale}x Down turns the snake down" 3 "$RACE_PRESS" turns_down
   check "on Wayland at ${scale}x SIGTERM ends the game with status 0" ends_on_sigterm
 done
 
@@ -76,11 +77,11 @@ ends_on_sigterm_with_compositor_stopped() {
   kill -STOP "$WESTON_PID"
   sleep 1.5
   local ended=0
-  ends_on_sigterm || ended=1
+  ends_on_sigterm "$HELD_GRACE" || ended=1
   kill -CONT "$WESTON_PID"
   return $ended
 }
-check "with the compositor stopped, SIGTERM still ends the game with 0 within 1 s" \
+check "with the compositor stopped, SIGTERM still ends the game with 0, a moment after its grace" \
   ends_on_sigterm_with_compositor_stopped
 
 # Both set, as GNOME, KDE and sway sessions set them: the game is a Wayland client, drawn
@@ -131,7 +132,7 @@ without_decoration_plugins() {
   mkdir -p "$WORK/no-plugins"
   start_weston 1
   start_wayland_game LIBDECOR_PLUGIN_DIR="$WORK/no-plugins" || return 1
-  retry "without libdecor's plugins Down turns the snake down" 3 turns_down
+  retry "without libdecor's plugins Down turns the snake down" 3 "$RACE_PRESS" turns_down
   sed 's/^/       /' "$WORK/game.log"
   [[ "$(wc -l <"$WORK/game.log")" == "$(coilrun_lines)" && "$(coilrun_lines)" -le 1 ]]
 }

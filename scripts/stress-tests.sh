@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Runs one ctest label N times with a loop keeping one core busy beside it, as on a player's
+# laptop or a shared CI runner, and prints each test's passes and failures.
+#   scripts/stress-tests.sh LABEL N [BUILD_DIR]     BUILD_DIR: build-test unless given
+# A check that fails here now and then fails in CI now and then: run this on a label before
+# landing a change to its suites, and on e2e in build-asan too, the slowest build.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+if (($# < 2)); then
+  echo "usage: $0 LABEL N [BUILD_DIR]" >&2
+  exit 2
+fi
+label=$1 runs=$2 build=${3:-build-test}
+[[ -f "$build/CTestTestfile.cmake" ]] || { echo "$build is not a built test tree" >&2; exit 1; }
+source scripts/sanitizer-env.sh
+
+log=$(mktemp)
+busy() { while :; do :; done; }
+busy &
+BUSY_PID=$!
+trap 'kill "$BUSY_PID" 2>/dev/null; rm -f "$log"' EXIT
+
+for run in $(seq "$runs"); do
+  started=$SECONDS
+  (cd "$build" && ctest -L "$label" --output-on-failure) >"$log.$run" 2>&1 || true
+  echo "run $run of $runs: $(grep -E 'tests passed|tests failed' "$log.$run" || echo 'no summary') ($((SECONDS - started)) s)"
+  # ctest's lines: "  3/9 Test #12: e2e.play ......   Passed   40.17 sec"
+  grep -E '^ *[0-9]+/[0-9]+ Test +#' "$log.$run" >>"$log" || true
+  grep -E '^(FAIL|\*\*\*)' "$log.$run" | sed "s/^/    run $run: /" || true
+  rm -f "$log.$run"
+done
+
+echo
+printf '%-45s %6s %6s\n' test passed failed
+awk '{
+       name = $4
+       if ($0 ~ / Passed /) passed[name]++; else failed[name]++
+       seen[name] = 1
+     }
+     END { for (n in seen) printf "%-45s %6d %6d\n", n, passed[n], failed[n] }' "$log" | sort
