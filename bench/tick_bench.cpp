@@ -1,6 +1,5 @@
 // The work of one tick (step, redraw, paint of the window's picture) at several lengths.
 #include <benchmark/benchmark.h>
-#include <cairo.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -51,16 +50,19 @@ struct Bench {
         game.running = true;
     }
 
-    void paint() {
-        painter.paint(game.canvas, picture.get());
-        cairo_surface_flush(picture.get());
+    void paint() { painter.paint(game.canvas, picture.pixels()); }
+
+    static toolkit::PixelBuffer screen(int width, int height) {
+        toolkit::PixelBuffer pixels;
+        pixels.remake(width, height);
+        return pixels;
     }
 
     std::vector<Cell> body;
     toolkit::Window window{toolkit::Desktop::in_memory};
     Coilrun game{window, 1u};
     toolkit::Painter painter;
-    toolkit::CairoSurfacePtr picture{cairo_image_surface_create(CAIRO_FORMAT_RGB24, 600, 400)};
+    toolkit::PixelBuffer picture = screen(600, 400);
 };
 
 void BM_Tick(benchmark::State& state) {
@@ -85,15 +87,14 @@ void BM_TickOnScreen(benchmark::State& state) {
     Bench bench(static_cast<int>(state.range(0)));
     const int width = static_cast<int>(600 * state.range(1) / 100);
     const int height = static_cast<int>(400 * state.range(1) / 100);
-    toolkit::CairoSurfacePtr screen(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height));
-    toolkit::CairoPtr cr(cairo_create(screen.get()));
-    bench.painter.paint_changes(bench.game.canvas, cr.get(), width, height, true);
+    toolkit::PixelBuffer screen = Bench::screen(width, height);
+    bench.painter.paint_changes(bench.game.canvas, screen.pixels(), true);
     bench.game.canvas.forget_changes();
     for (auto _ : state) {
         bench.lay_out();
         bench.game.move_snake();
         bench.game.draw_objects();
-        bench.painter.paint_changes(bench.game.canvas, cr.get(), width, height, false);
+        bench.painter.paint_changes(bench.game.canvas, screen.pixels(), false);
         bench.game.canvas.forget_changes();
     }
 }
@@ -123,9 +124,9 @@ BENCHMARK(BM_PaintOnly)->Arg(3)->Arg(597)->Unit(benchmark::kMicrosecond);
 
 void BM_PaintAtTwice(benchmark::State& state) {
     Bench bench(597);
-    toolkit::CairoSurfacePtr large(cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1200, 800));
+    toolkit::PixelBuffer large = Bench::screen(1200, 800);
     for (auto _ : state) {
-        bench.painter.paint(bench.game.canvas, large.get());
+        bench.painter.paint(bench.game.canvas, large.pixels());
     }
 }
 BENCHMARK(BM_PaintAtTwice)->Unit(benchmark::kMicrosecond);

@@ -1,30 +1,13 @@
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <string>
 
 #include "game/coilrun.hpp"
 #include "icon.hpp"
+#include "streams.hpp"
 #include "toolkit/window.hpp"
 
-namespace {
-
-// A stream that was closed for us would be taken by the next file opened, the display's
-// connection, say, and what we print would go into it. /dev/null holds the place instead.
-void keep_standard_streams_open() {
-    for (int fd = 0; fd <= 2; ++fd) {
-        if (fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
-            open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
-        }
-    }
-}
-
-}  // namespace
-
 int main() {
-    keep_standard_streams_open();
+    prepare_standard_streams();
     try {
         toolkit::Window window(toolkit::Desktop::user, COILRUN_APP_ID);
         if (!toolkit::Window::fonts_available()) {

@@ -2,16 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include <cairo.h>
-
 #include <cstdint>
 #include <cstring>
+#include <new>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "game/coilrun.hpp"
 #include "toolkit/paint.hpp"
+#include "toolkit/pixels.hpp"
 #include "toolkit/testing.hpp"
 #include "toolkit/window.hpp"
 
@@ -34,18 +34,16 @@ constexpr Rgb kWhite{0xff, 0xff, 0xff};
 // A canvas painted into memory, read back pixel by pixel.
 class Picture {
   public:
-    explicit Picture(const toolkit::Canvas& canvas, int width = 600, int height = 400)
-        : surface_(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height)) {
+    explicit Picture(const toolkit::Canvas& canvas, int width = 600, int height = 400) {
+        if (!buffer_.remake(width, height)) {
+            throw std::bad_alloc();
+        }
         toolkit::Painter painter;
-        painter.paint(canvas, surface_.get());
-        cairo_surface_flush(surface_.get());
+        painter.paint(canvas, buffer_.pixels());
     }
 
     Rgb at(int x, int y) const {
-        const unsigned char* data = cairo_image_surface_get_data(surface_.get());
-        const int stride = cairo_image_surface_get_stride(surface_.get());
-        std::uint32_t pixel;
-        std::memcpy(&pixel, data + y * stride + x * 4, sizeof pixel);
+        const std::uint32_t pixel = buffer_.rgb_at(x, y);
         return {static_cast<int>((pixel >> 16) & 0xff), static_cast<int>((pixel >> 8) & 0xff),
                 static_cast<int>(pixel & 0xff)};
     }
@@ -63,7 +61,7 @@ class Picture {
     Rgb cell_centre(Cell cell) const { return at(cell.x + 10, cell.y + 10); }
 
   private:
-    toolkit::CairoSurfacePtr surface_;
+    toolkit::PixelBuffer buffer_;
 };
 
 // A game on a real, invisible window, with ticks fired by hand.

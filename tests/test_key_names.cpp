@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "toolkit/xkb_keys.hpp"
+#include "toolkit/wayland/xkb_keys.hpp"
 
 namespace {
 

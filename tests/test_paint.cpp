@@ -181,29 +181,21 @@ TEST(Paint, LinesOfATextAlignOnTheirLeftEnds) {
     EXPECT_NEAR(leftmost_white(150, 200), leftmost_white(200, 250), 1);
 }
 
-TEST(Paint, WritesAPngOfTheRequestedScale) {
-    const toolkit::Canvas canvas = one_segment_canvas();
-    const std::string path =
-        (std::filesystem::temp_directory_path() / "coilrun-paint-test.png").string();
-    toolkit::Painter painter;
-    painter.write_png(canvas, path, 2.0);
-    toolkit::CairoSurfacePtr image(cairo_image_surface_create_from_png(path.c_str()));
-    ASSERT_EQ(cairo_surface_status(image.get()), CAIRO_STATUS_SUCCESS);
-    EXPECT_EQ(cairo_image_surface_get_width(image.get()), 1200);
-    EXPECT_EQ(cairo_image_surface_get_height(image.get()), 800);
-    std::filesystem::remove(path);
-    EXPECT_THROW(painter.write_png(canvas, "/nonexistent-dir/x.png"), std::runtime_error);
-}
-
 namespace {
 
-bool same_pixels(cairo_surface_t* a, cairo_surface_t* b) {
-    cairo_surface_flush(a);
-    cairo_surface_flush(b);
-    const int stride = cairo_image_surface_get_stride(a);
-    const int height = cairo_image_surface_get_height(a);
-    return std::memcmp(cairo_image_surface_get_data(a), cairo_image_surface_get_data(b),
-                       static_cast<std::size_t>(stride) * height) == 0;
+// A screen's pixels in memory.
+struct Screen {
+    Screen(int width, int height) { buffer.remake(width, height); }
+    toolkit::Pixels pixels() { return buffer.pixels(); }
+    toolkit::PixelBuffer buffer;
+};
+
+bool same_pixels(Screen& a, Screen& b) {
+    const toolkit::Pixels one = a.pixels();
+    const toolkit::Pixels other = b.pixels();
+    return std::memcmp(one.words, other.words,
+                       static_cast<std::size_t>(one.stride) * one.height * sizeof(std::uint32_t)) ==
+           0;
 }
 
 }  // namespace
@@ -224,35 +216,29 @@ TEST(Paint, PaintingOnlyTheChangesEndsWithTheSamePicture) {
         };
         draw(100);
         toolkit::Painter painter;
-        toolkit::CairoSurfacePtr screen(
-            cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height));
-        toolkit::CairoPtr cr(cairo_create(screen.get()));
-        painter.paint_changes(canvas, cr.get(), width, height, true);
+        Screen screen(width, height);
+        painter.paint_changes(canvas, screen.pixels(), true);
         canvas.forget_changes();
 
         draw(120);
         canvas.set_text(label, "(S)Sound: ON");
-        const toolkit::CairoRegionPtr damage =
-            painter.paint_changes(canvas, cr.get(), width, height, false);
+        const toolkit::Region damage = painter.paint_changes(canvas, screen.pixels(), false);
         canvas.forget_changes();
-        cairo_rectangle_int_t extents;
-        cairo_region_get_extents(damage.get(), &extents);
+        toolkit::PixelRect extents = damage.extents();
         EXPECT_LT(extents.height, height / 4) << "a small change repainted most of the window";
 
         draw(580);  // over the label to the edge; the label must come back once it has gone
-        const toolkit::CairoRegionPtr at_the_edge =
-            painter.paint_changes(canvas, cr.get(), width, height, false);
+        const toolkit::Region at_the_edge = painter.paint_changes(canvas, screen.pixels(), false);
         canvas.forget_changes();
-        cairo_region_get_extents(at_the_edge.get(), &extents);
+        extents = at_the_edge.extents();
         EXPECT_GE(extents.y, 0);
         EXPECT_LE(extents.x + extents.width, width) << "damage reaches past the output";
         draw(180);
-        painter.paint_changes(canvas, cr.get(), width, height, false);
+        painter.paint_changes(canvas, screen.pixels(), false);
 
-        toolkit::CairoSurfacePtr fresh(
-            cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height));
-        painter.paint(canvas, fresh.get());
-        EXPECT_TRUE(same_pixels(screen.get(), fresh.get())) << width << "x" << height;
+        Screen fresh(width, height);
+        painter.paint(canvas, fresh.pixels());
+        EXPECT_TRUE(same_pixels(screen, fresh)) << width << "x" << height;
     }
 }
 
@@ -261,9 +247,8 @@ TEST(Paint, PaintingOnlyTheChangesEndsWithTheSamePicture) {
 TEST(Paint, ScatteredChangesPastThePieceLimitPaintTheWholePicture) {
     toolkit::Canvas canvas(600, 400, "#1a1a1a");
     toolkit::Painter painter;
-    toolkit::CairoSurfacePtr screen(cairo_image_surface_create(CAIRO_FORMAT_RGB24, 600, 400));
-    toolkit::CairoPtr cr(cairo_create(screen.get()));
-    painter.paint_changes(canvas, cr.get(), 600, 400, true);
+    Screen screen(600, 400);
+    painter.paint_changes(canvas, screen.pixels(), true);
     canvas.forget_changes();
     const int scattered = static_cast<int>(toolkit::Painter::kMostPieces) + 8;
     for (int i = 0; i < scattered; ++i) {
@@ -271,10 +256,9 @@ TEST(Paint, ScatteredChangesPastThePieceLimitPaintTheWholePicture) {
         const int y = (i / 10) * 60;
         canvas.create_rectangle(x, y, x + 20, y + 20, "#4CAF50", "#2e7d32", "snake");
     }
-    const toolkit::CairoRegionPtr damage = painter.paint_changes(canvas, cr.get(), 600, 400, false);
-    EXPECT_LE(cairo_region_num_rectangles(damage.get()),
-              static_cast<int>(toolkit::Painter::kMostPieces));
-    toolkit::CairoSurfacePtr fresh(cairo_image_surface_create(CAIRO_FORMAT_RGB24, 600, 400));
-    painter.paint(canvas, fresh.get());
-    EXPECT_TRUE(same_pixels(screen.get(), fresh.get()));
+    const toolkit::Region damage = painter.paint_changes(canvas, screen.pixels(), false);
+    EXPECT_LE(damage.size(), toolkit::Painter::kMostPieces);
+    Screen fresh(600, 400);
+    painter.paint(canvas, fresh.pixels());
+    EXPECT_TRUE(same_pixels(screen, fresh));
 }

@@ -6,9 +6,10 @@
 #include <cairo.h>
 
 #include <cstdio>
+#include <memory>
 
 #include "icon.hpp"
-#include "toolkit/cairo_handles.hpp"
+#include "toolkit/cairo/cairo_rasterizer.hpp"
 #include "toolkit/paint.hpp"
 
 int main(int argc, char** argv) {
@@ -23,8 +24,10 @@ int main(int argc, char** argv) {
     cairo_svg_surface_set_document_unit(svg.get(), CAIRO_SVG_UNIT_USER);
     {
         toolkit::CairoPtr cr(cairo_create(svg.get()));
-        toolkit::Painter painter;
-        painter.paint(picture, cr.get(), picture.width(), picture.height());
+        auto cairo = std::make_unique<toolkit::CairoRasterizer>();
+        cairo->target(cr.get());
+        toolkit::Painter painter(std::move(cairo));
+        painter.paint(picture, picture.width(), picture.height());
     }
     cairo_surface_finish(svg.get());
     if (cairo_surface_status(svg.get()) != CAIRO_STATUS_SUCCESS) {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "game/coilrun.hpp"
-#include "toolkit/paint.hpp"
+#include "toolkit/cairo/cairo_rasterizer.hpp"
 #include "toolkit/testing.hpp"
 #include "toolkit/window.hpp"
 
@@ -44,8 +44,7 @@ int main(int argc, char** argv) {
     }
     game.sound_on = true;
     game.canvas.set_text(game.sound_label, Coilrun::sound_label_text(true));
-    toolkit::Painter painter;
-    painter.write_png(game.canvas, argv[1], scale);
+    toolkit::write_png(game.canvas, argv[1], scale);
     std::printf("score %d after %d ticks\n", game.score, ticks);
     return 0;
 }

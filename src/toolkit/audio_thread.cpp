@@ -1,8 +1,8 @@
 #include "toolkit/audio_thread.hpp"
 
-#include <SDL.h>
-
 #include <algorithm>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 #include "toolkit/tone.hpp"
@@ -27,21 +27,12 @@ AudioThread::AudioThread(std::unique_ptr<SoundDevice> device, const SoundTimings
 std::shared_ptr<AudioThread> AudioThread::start(std::unique_ptr<SoundDevice> device,
                                                 const SoundTimings& timings) {
     auto audio = std::shared_ptr<AudioThread>(new AudioThread(std::move(device), timings));
-    // An SDL thread, so that what SDL keeps per thread (its error text) goes when it ends.
-    auto* keep = new std::shared_ptr<AudioThread>(audio);
-    SDL_Thread* thread = SDL_CreateThread(
-        [](void* data) {
-            const std::unique_ptr<std::shared_ptr<AudioThread>> self(
-                static_cast<std::shared_ptr<AudioThread>*>(data));
-            (*self)->serve();
-            return 0;
-        },
-        "coilrun-audio", keep);
-    if (thread == nullptr) {
-        delete keep;
-        audio->refuse(SDL_GetError());
-    } else {
-        SDL_DetachThread(thread);
+    try {
+        // Detached: the thread holds its own reference, and one stuck in the sound system at
+        // exit goes with the process.
+        std::thread([audio] { audio->serve(); }).detach();
+    } catch (const std::system_error& error) {
+        audio->refuse(error.what());
     }
     return audio;
 }
@@ -130,6 +121,7 @@ void AudioThread::serve() {
         device_->clear();
         device_->close();
     }
+    device_->leave_thread();
     lock.lock();
     ended_ = true;
     ended_signal_.notify_all();

@@ -1,15 +1,12 @@
 #pragma once
 
-#include <cairo.h>
-
 #include <chrono>
-#include <cstdint>
 #include <deque>
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
+#include "toolkit/pixels.hpp"
 #include "toolkit/window.hpp"
 
 namespace toolkit {
@@ -27,13 +24,6 @@ struct DesktopEvent {
     bool repeat = false;
 };
 
-// A picture for the desktop's task bars: premultiplied ARGB words, row by row.
-struct IconPixels {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint32_t> argb;
-};
-
 // A display server that accepts the connection and never answers is given this long at start.
 constexpr std::chrono::milliseconds kConnectBound{3000};
 
@@ -46,56 +36,54 @@ class Platform {
     virtual ~Platform() = default;
 
     virtual void set_title(const std::string& title) = 0;
-    virtual void set_icon(const IconPixels& icon) = 0;
+    // A picture for the desktop's task bars.
+    virtual void set_icon(const Pixels& icon) = 0;
     // The content's size at the desktop's own scale, and the smallest it may be made.
     virtual void set_content_size(Size size, Size minimum) = 0;
     // In the desktop's units: pixels on X11, logical pixels on Wayland.
     virtual Size size() const = 0;
     virtual void show() = 0;
 
-    // The descriptor to sleep on, -1 when events come only through the test seams.
-    virtual int descriptor() const = 0;
-    // Sends what was asked of the desktop before the loop sleeps.
-    virtual void flush() = 0;
-    // Events already read from the descriptor, which no longer shows them: the loop takes
-    // them without sleeping.
-    virtual bool events_waiting() const = 0;
+    // Sends what was asked of the desktop, then sleeps until an event comes, the program is
+    // asked to end, or `timeout_ms` passes (never, when negative); takes the events that came.
+    virtual void wait(std::deque<DesktopEvent>& into, int timeout_ms) = 0;
+    // Takes the events that have arrived or fallen due, without sleeping.
+    virtual void take_events(std::deque<DesktopEvent>& into) = 0;
     // When a held key repeats next, where the platform repeats keys itself.
     virtual std::optional<Clock::time_point> next_repeat() const { return std::nullopt; }
-    // Takes the events that have arrived or fallen due, without waiting; reads the
-    // descriptor when `readable`.
-    virtual void take_events(std::deque<DesktopEvent>& into, bool readable) = 0;
+    // Set once the program was asked to end: a signal, the session ending.
+    virtual bool end_requested() const = 0;
     // Set once the connection to the desktop is gone, with the reason.
     virtual std::optional<std::string> lost() const = 0;
     // What the library that decorates the window said of its trouble, if anything: on
     // Wayland, libdecor finding no plugin to draw title bars with.
     virtual std::string decoration_notice() const { return {}; }
 
-    // The frame to paint into, at the size in pixels the window shows. `fresh` tells that it
-    // holds nothing of what was shown before, so all of it has to be painted; `cr` is null
+    // The pixels to paint into, at the size the window shows. `fresh` tells that they hold
+    // nothing of what was shown before, so all of them have to be painted; `pixels` is empty
     // when no frame can be had now (the window not yet placed, every buffer still on screen).
     struct Frame {
-        cairo_t* cr = nullptr;
-        int width = 0;
-        int height = 0;
+        Pixels pixels;
         bool fresh = false;
     };
     virtual Frame frame() = 0;
     // Puts the parts of the frame in `changed`, all within it, on screen.
-    virtual void show_frame(const cairo_region_t* changed) = 0;
+    virtual void show_frame(const Region& changed) = 0;
 };
 
 // The largest frame worth keeping for a desktop whose screens are at most `screen` pixels: a
 // window made larger than any screen shows no more of itself.
 Size frame_size_within(Size wanted, Size screen);
 
-// The X11 one throws WindowError, with the reason, when the X server cannot be reached; the
-// Wayland one answers null and says why not, so that X11 can be tried next.
-std::unique_ptr<Platform> open_wayland_platform(const std::string& application_id,
-                                                std::string& why_not);
-std::unique_ptr<Platform> open_x11_platform(const std::string& application_id);
-
-// Wayland when WAYLAND_DISPLAY is set and its compositor answers, else X11 through DISPLAY.
+// The system's desktop. On Linux: Wayland when WAYLAND_DISPLAY is set and its compositor
+// answers, else X11 through DISPLAY. Throws WindowError, with the reason, when there is none.
 std::unique_ptr<Platform> open_desktop_platform(const std::string& application_id);
+
+// A window only in memory, for tests and tools.
+std::unique_ptr<Platform> open_headless_platform();
+
+// Done once, before the first frame is made: what the system's memory needs for frames, which
+// are large and change size with the window.
+void prepare_memory_for_frames();
 
 }  // namespace toolkit

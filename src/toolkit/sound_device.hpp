@@ -28,11 +28,13 @@ class SoundDevice {
     // The device went away under us (a headset switched off, the sound server gone).
     virtual bool lost() = 0;
     virtual void close() = 0;
+    // Called on the audio thread as it ends: what the sound system keeps per thread goes.
+    virtual void leave_thread() {}
 };
 
-// SDL's audio: its subsystem is started when the device opens and ended when it closes, so
-// that between cues nothing of it runs.
-std::unique_ptr<SoundDevice> open_sdl_sound_device();
+// The system's own sound device: on Linux SDL's audio, whose subsystem is started when the
+// device opens and ended when it closes, so that between cues nothing of it runs.
+std::unique_ptr<SoundDevice> open_sound_device();
 
 // How long the audio thread gives the sound system, and how long it keeps a device open.
 struct SoundTimings {

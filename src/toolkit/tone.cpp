@@ -50,7 +50,7 @@ struct Tone::Impl {
     std::function<void(int, int)> told_play;
 };
 
-Tone::Tone() : Tone(open_sdl_sound_device(), SoundTimings{}) {}
+Tone::Tone() : Tone(open_sound_device(), SoundTimings{}) {}
 
 Tone::Tone(std::unique_ptr<SoundDevice> device, const SoundTimings& timings)
     : impl_(std::make_unique<Impl>(std::move(device), timings)) {}

@@ -1,23 +1,13 @@
 #include "toolkit/window.hpp"
 
-#include <poll.h>
-
 #include <algorithm>
-#include <array>
-#include <cstring>
 #include <deque>
 #include <map>
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
-
-#include "toolkit/cairo_handles.hpp"
-#include "toolkit/end_signals.hpp"
-#include "toolkit/headless_platform.hpp"
+#include "toolkit/headless/headless_platform.hpp"
 #include "toolkit/paint.hpp"
+#include "toolkit/pixels.hpp"
 #include "toolkit/platform.hpp"
-#include "toolkit/sound_server.hpp"
 #include "toolkit/testing.hpp"
 #include "toolkit/timer_queue.hpp"
 
@@ -28,15 +18,6 @@ namespace {
 // Events taken per wake-up before timers get their turn again, so a flood of keys cannot
 // starve the tick.
 constexpr std::size_t kEventsPerWake = 256;
-
-// Frames are large and change size with the window. glibc would otherwise raise its mmap
-// threshold after freeing one and keep the next ones in its heap, holding on to the memory of
-// every size a storm of resizes went through.
-void keep_frames_out_of_the_heap() {
-#ifdef __GLIBC__
-    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
-#endif
-}
 
 // Repeats of a held key that fell due while the loop was held (a tone, a long tick) wait
 // behind one another; handed over one after another they would act as a burst of presses.
@@ -59,30 +40,21 @@ void drop_piled_up_repeats(std::deque<DesktopEvent>& events) {
     }
 }
 
-std::unique_ptr<Platform> open_desktop(const std::string& application_id) {
-    // Before anything else, so that a display server that does not answer at start cannot
-    // hold a request to end.
-    EndSignals::watch();
-    // The environment is set while this is the only thread.
-    prepare_sound_server_client();
-    return open_desktop_platform(application_id);
-}
-
 std::unique_ptr<Platform> open_platform(Desktop desktop, const std::string& application_id) {
     if (desktop == Desktop::in_memory) {
-        return std::make_unique<HeadlessPlatform>();
+        return open_headless_platform();
     }
-    return open_desktop(application_id);
+    return open_desktop_platform(application_id);
 }
 
 }  // namespace
 
 struct Window::Impl {
-    // The platform comes first, before the tone starts its thread: opening a desktop sets
-    // the environment and the signal mask, which only the one thread may do.
+    // The platform comes first, before the tone starts its thread: opening a desktop may set
+    // the environment and how signals are handled, which only the one thread may do.
     Impl(Desktop desktop, const std::string& application_id)
         : platform(open_platform(desktop, application_id)) {
-        keep_frames_out_of_the_heap();
+        prepare_memory_for_frames();
     }
 
     void call_key_handler(const KeyEvent& event) const {
@@ -97,7 +69,6 @@ struct Window::Impl {
     void handle_queued_events();
     void handle(const DesktopEvent& event);
     void wait_for_events();
-    void take_waiting_events();
     void present_if_changed();
     void present(bool everything);
 
@@ -142,19 +113,13 @@ Canvas& Window::create_canvas(int width, int height, std::string_view background
 void Window::set_icon(const Canvas& picture) {
     // Task bars ask for about this size.
     constexpr int kSide = 64;
-    const CairoSurfacePtr pixels(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kSide, kSide));
-    Painter painter;
-    painter.paint(picture, pixels.get());
-    cairo_surface_flush(pixels.get());
-    IconPixels icon{kSide, kSide, {}};
-    icon.argb.resize(static_cast<std::size_t>(kSide) * kSide);
-    const unsigned char* data = cairo_image_surface_get_data(pixels.get());
-    const int stride = cairo_image_surface_get_stride(pixels.get());
-    for (int y = 0; y < kSide; ++y) {
-        std::memcpy(&icon.argb[static_cast<std::size_t>(y) * kSide], data + y * stride,
-                    kSide * sizeof(std::uint32_t));
+    PixelBuffer icon;
+    if (!icon.remake(kSide, kSide)) {
+        return;
     }
-    impl_->platform->set_icon(icon);
+    Painter painter;
+    painter.paint(picture, icon.pixels());
+    impl_->platform->set_icon(icon.pixels());
 }
 
 Canvas& Window::canvas() {
@@ -190,10 +155,10 @@ Tone& Window::tone() {
 
 // Takes the events that came meanwhile, which wait in order behind the close if there is one.
 bool Window::Impl::close_waiting() {
-    if (closed || EndSignals::arrived() || platform->lost()) {
+    if (closed || platform->end_requested() || platform->lost()) {
         return true;
     }
-    take_waiting_events();
+    platform->take_events(events);
     return std::any_of(events.begin(), events.end(), [](const DesktopEvent& event) {
         return event.kind == DesktopEvent::Kind::close;
     });
@@ -226,7 +191,7 @@ Ending Window::run() {
 }
 
 std::optional<Ending> Window::Impl::ending() const {
-    if (EndSignals::arrived()) {
+    if (platform->end_requested()) {
         return Ending{Ending::How::signalled, {}};
     }
     if (const std::optional<std::string> reason = platform->lost()) {
@@ -273,21 +238,8 @@ void Window::Impl::handle(const DesktopEvent& event) {
     }
 }
 
-void Window::Impl::take_waiting_events() {
-    platform->take_events(events, true);
-}
-
 void Window::Impl::wait_for_events() {
-    platform->flush();
-    if (platform->lost()) {
-        return;
-    }
-    std::array<pollfd, 2> watched{
-        {{platform->descriptor(), POLLIN, 0}, {EndSignals::descriptor(), POLLIN, 0}}};
-    const int timeout = platform->events_waiting() ? 0 : timers.wait_ms(platform->next_repeat());
-    const int ready = poll(watched.data(), watched.size(), timeout);
-    const bool readable = ready > 0 && watched[0].revents != 0;
-    platform->take_events(events, readable);
+    platform->wait(events, timers.wait_ms(platform->next_repeat()));
 }
 
 void Window::Impl::present_if_changed() {
@@ -301,14 +253,13 @@ void Window::Impl::present(bool everything) {
         return;
     }
     const Platform::Frame frame = platform->frame();
-    if (frame.cr == nullptr) {
+    if (!frame.pixels) {
         // Painted once a frame can be had; the canvas keeps its record of changes till then.
         repaint_owed = repaint_owed || everything;
         return;
     }
-    const CairoRegionPtr damage = painter.paint_changes(*canvas, frame.cr, frame.width,
-                                                        frame.height, everything || frame.fresh);
-    platform->show_frame(damage.get());
+    const Region damage = painter.paint_changes(*canvas, frame.pixels, everything || frame.fresh);
+    platform->show_frame(damage);
     canvas->forget_changes();
     repaint_owed = false;
 }

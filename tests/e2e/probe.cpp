@@ -46,6 +46,7 @@
 
 #include "toolkit/canvas.hpp"
 #include "toolkit/paint.hpp"
+#include "toolkit/pixels.hpp"
 
 namespace {
 
@@ -301,13 +302,12 @@ int compare_text(const Grab& g, char** args) {
     toolkit::Canvas canvas(600, 400, "#1a1a1a", 20);
     canvas.create_text(std::atof(args[0]), std::atof(args[1]), args[3],
                        {"Arial", std::atoi(args[2])}, "white");
-    toolkit::CairoSurfacePtr surface(
-        cairo_image_surface_create(CAIRO_FORMAT_RGB24, g.width, g.height));
+    toolkit::PixelBuffer painting;
+    if (!painting.remake(g.width, g.height)) {
+        return 2;
+    }
     toolkit::Painter painter;
-    painter.paint(canvas, surface.get());
-    cairo_surface_flush(surface.get());
-    const unsigned char* data = cairo_image_surface_get_data(surface.get());
-    const int stride = cairo_image_surface_get_stride(surface.get());
+    painter.paint(canvas, painting.pixels());
     const toolkit::Fit f = g.fit();
     const auto device = [&f](const char* board, int offset) {
         return static_cast<int>(offset + std::atof(board) * f.scale);
@@ -315,8 +315,7 @@ int compare_text(const Grab& g, char** args) {
     long differing = 0;
     for (int y = device(args[5], f.offset_y); y < device(args[7], f.offset_y); ++y) {
         for (int x = device(args[4], f.offset_x); x < device(args[6], f.offset_x); ++x) {
-            std::uint32_t pixel;
-            std::memcpy(&pixel, data + y * stride + x * 4, sizeof pixel);
+            const std::uint32_t pixel = painting.rgb_at(x, y);
             const Rgb painted{static_cast<int>((pixel >> 16) & 0xff),
                               static_cast<int>((pixel >> 8) & 0xff),
                               static_cast<int>(pixel & 0xff)};

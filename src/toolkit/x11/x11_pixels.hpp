@@ -2,18 +2,17 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <cairo.h>
 
 #include <array>
 #include <cstdint>
 
-#include "toolkit/frame_buffer.hpp"
+#include "toolkit/pixels.hpp"
 
 namespace toolkit {
 
-// Cairo keeps RGB24 pixels as native 32-bit words 0x00RRGGBB; where the server reads the same
-// the frame goes out as it is.
-bool takes_cairo_pixels(Display* display, const XVisualInfo& visual);
+// The frame is native 32-bit words 0x00RRGGBB; where the server reads the same it goes out as
+// it is.
+bool takes_frame_pixels(Display* display, const XVisualInfo& visual);
 
 // Turns the frame's 0x00RRGGBB words into the pixels of another true-colour visual, channels
 // moved and narrowed: 30-, 16-, 15- and 8-bit screens.
@@ -26,7 +25,7 @@ class PixelConversion {
     }
 
     // Writes an area of the frame into the image, in the image's own format.
-    void convert(const FrameBuffer& frame, const cairo_rectangle_int_t& area, XImage* image) const;
+    void convert(const Pixels& frame, const PixelRect& area, XImage* image) const;
 
   private:
     std::array<unsigned long, 256> red_;

@@ -1,19 +1,19 @@
-#include "toolkit/headless_platform.hpp"
+#include "toolkit/headless/headless_platform.hpp"
 
 namespace toolkit {
 
 Platform::Frame HeadlessPlatform::frame() {
     if (buffer_.has_size(size_.width, size_.height)) {
-        return {buffer_.cr(), size_.width, size_.height, false};
+        return {buffer_.pixels(), false};
     }
     if (size_.width <= 0 || size_.height <= 0 || !buffer_.remake(size_.width, size_.height)) {
         return {};
     }
-    return {buffer_.cr(), size_.width, size_.height, true};
+    return {buffer_.pixels(), true};
 }
 
-std::uint32_t HeadlessPlatform::pixel_shown(int x, int y) const {
-    return buffer_.rgb_at(x, y);
+std::unique_ptr<Platform> open_headless_platform() {
+    return std::make_unique<HeadlessPlatform>();
 }
 
 }  // namespace toolkit

@@ -1,4 +1,4 @@
-#include "toolkit/wayland_connection.hpp"
+#include "toolkit/wayland/wayland_connection.hpp"
 
 #include <poll.h>
 

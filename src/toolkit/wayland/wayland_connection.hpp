@@ -7,8 +7,8 @@
 #include <string>
 
 #include "toolkit/platform.hpp"
-#include "toolkit/wayland_handles.hpp"
-#include "toolkit/wayland_keyboard.hpp"
+#include "toolkit/wayland/wayland_handles.hpp"
+#include "toolkit/wayland/wayland_keyboard.hpp"
 
 namespace toolkit::wayland {
 

@@ -83,6 +83,9 @@ class SdlSoundDevice final : public SoundDevice {
         }
     }
 
+    // SDL keeps its error text per thread, which a thread it did not make has to free.
+    void leave_thread() override { SDL_TLSCleanup(); }
+
   private:
     static std::string reason(const char* otherwise) {
         const std::string error = SDL_GetError();
@@ -95,7 +98,7 @@ class SdlSoundDevice final : public SoundDevice {
 
 }  // namespace
 
-std::unique_ptr<SoundDevice> open_sdl_sound_device() {
+std::unique_ptr<SoundDevice> open_sound_device() {
     return std::make_unique<SdlSoundDevice>();
 }
 

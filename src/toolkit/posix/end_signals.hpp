@@ -2,8 +2,8 @@
 
 namespace toolkit {
 
-// SIGTERM and SIGINT end the program with status 0: the loop sees them on a descriptor and
-// returns. Whatever holds the program meanwhile (a display server that stopped answering, in
+// SIGTERM and SIGINT end the program with status 0: the loop's wait sees them on a descriptor
+// and it returns. Whatever holds the program meanwhile (a display server that stopped answering, in
 // the middle of a write), it ends by itself a moment later, still with status 0. SIGPIPE is
 // ignored, so that a server that goes away is seen as an error on its connection.
 class EndSignals {
@@ -13,6 +13,9 @@ class EndSignals {
     // Readable once one of them came; -1 while they are not watched.
     static int descriptor();
     static bool arrived();
+    // Sleeps until `descriptor` is readable, one of them comes, or `timeout_ms` passes (never,
+    // when negative); true when the descriptor is readable.
+    static bool wait_for(int descriptor, int timeout_ms);
 
     // How long the loop has to wind down before the program ends without it.
     static constexpr int kGraceMs = 700;

@@ -1,4 +1,4 @@
-#include "toolkit/stderr_capture.hpp"
+#include "toolkit/posix/stderr_capture.hpp"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "toolkit/x11_pixels.hpp"
+#include "toolkit/x11/x11_pixels.hpp"
 
 #include <bit>
 #include <cstddef>
@@ -21,7 +21,7 @@ std::array<unsigned long, 256> channel_table(unsigned long mask) {
 
 }  // namespace
 
-bool takes_cairo_pixels(Display* display, const XVisualInfo& visual) {
+bool takes_frame_pixels(Display* display, const XVisualInfo& visual) {
     const bool host_lsb = std::endian::native == std::endian::little;
     return (visual.depth == 24 || visual.depth == 32) && visual.red_mask == 0xff0000 &&
            visual.green_mask == 0x00ff00 && visual.blue_mask == 0x0000ff &&
@@ -33,12 +33,11 @@ PixelConversion::PixelConversion(const XVisualInfo& visual)
       green_(channel_table(visual.green_mask)),
       blue_(channel_table(visual.blue_mask)) {}
 
-void PixelConversion::convert(const FrameBuffer& frame, const cairo_rectangle_int_t& area,
-                              XImage* image) const {
+void PixelConversion::convert(const Pixels& frame, const PixelRect& area, XImage* image) const {
     for (int y = area.y; y < area.y + area.height; ++y) {
         char* row = image->data + static_cast<std::ptrdiff_t>(y) * image->bytes_per_line;
         for (int x = area.x; x < area.x + area.width; ++x) {
-            const unsigned long value = pixel(frame.word(x, y));
+            const unsigned long value = pixel(frame.at(x, y));
             switch (image->bits_per_pixel) {
                 case 32: {
                     const auto word = static_cast<std::uint32_t>(value);

@@ -1,5 +1,7 @@
 #pragma once
 
+// Owners of Cairo, Pango and GLib handles.
+
 #include <cairo.h>
 #include <glib-object.h>
 #include <pango/pangocairo.h>

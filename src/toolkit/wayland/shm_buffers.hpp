@@ -1,13 +1,11 @@
 #pragma once
 
-#include <cairo.h>
-
 #include <array>
 #include <memory>
 #include <vector>
 
-#include "toolkit/cairo_handles.hpp"
-#include "toolkit/wayland_handles.hpp"
+#include "toolkit/pixels.hpp"
+#include "toolkit/wayland/wayland_handles.hpp"
 #include "toolkit/window.hpp"
 
 namespace toolkit::wayland {
@@ -25,15 +23,15 @@ class ShmBuffers {
     ShmBuffers& operator=(const ShmBuffers&) = delete;
 
     // What to paint into, at this size. `fresh` tells that it holds nothing of what was
-    // shown; `cr` is null while both buffers are on screen, or when there is no memory.
+    // shown; `pixels` is empty while both buffers are on screen, or when there is no memory.
     struct Target {
-        cairo_t* cr = nullptr;
+        Pixels pixels;
         bool fresh = false;
     };
     Target take(Size pixels);
     // The buffer last taken, painted where `changed` says, for the surface to show; null if
     // none was taken.
-    wl_buffer* hand_over(const cairo_region_t* changed);
+    wl_buffer* hand_over(const Region& changed);
     // Frees the old buffers the compositor has let go of.
     void drop_released();
 

@@ -1,11 +1,11 @@
-#include "toolkit/wayland_window.hpp"
+#include "toolkit/wayland/wayland_window.hpp"
 
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
 
 #include "toolkit/handle_owners.hpp"
-#include "toolkit/stderr_capture.hpp"
+#include "toolkit/posix/stderr_capture.hpp"
 
 namespace toolkit::wayland {
 
@@ -237,7 +237,7 @@ void Toplevel::on_commit(libdecor_frame*, void* data) {
     wl_surface_commit(static_cast<Toplevel*>(data)->surface_.get());
 }
 
-void Toplevel::present(wl_buffer* buffer, const cairo_region_t* changed) {
+void Toplevel::present(wl_buffer* buffer, const Region& changed) {
     wl_surface* surface = surface_.get();
     wl_surface_attach(surface, buffer, 0, 0);
     wl_surface_set_buffer_scale(surface, scale_.buffer_scale());
@@ -245,9 +245,7 @@ void Toplevel::present(wl_buffer* buffer, const cairo_region_t* changed) {
         wp_viewport_set_destination(viewport_.get(), content_.width, content_.height);
         viewport_size_ = content_;
     }
-    for (int i = 0; i < cairo_region_num_rectangles(changed); ++i) {
-        cairo_rectangle_int_t area;
-        cairo_region_get_rectangle(changed, i, &area);
+    for (const PixelRect& area : changed.areas()) {
         wl_surface_damage_buffer(surface, area.x, area.y, area.width, area.height);
     }
     wl_surface_commit(surface);

@@ -2,7 +2,7 @@
 
 // A window only in memory: the frame is painted as on a screen and read back by the tests;
 // events come only through the window's test seams.
-#include "toolkit/frame_buffer.hpp"
+#include "toolkit/pixels.hpp"
 #include "toolkit/platform.hpp"
 
 namespace toolkit {
@@ -10,26 +10,26 @@ namespace toolkit {
 class HeadlessPlatform final : public Platform {
   public:
     void set_title(const std::string&) override {}
-    void set_icon(const IconPixels&) override {}
+    void set_icon(const Pixels&) override {}
     void set_content_size(Size size, Size) override { size_ = size; }
     Size size() const override { return size_; }
     void show() override {}
 
-    int descriptor() const override { return -1; }
-    void flush() override {}
-    bool events_waiting() const override { return false; }
-    void take_events(std::deque<DesktopEvent>&, bool) override {}
+    // Nothing comes but through the test seams, so there is nothing to wait for.
+    void wait(std::deque<DesktopEvent>&, int) override {}
+    void take_events(std::deque<DesktopEvent>&) override {}
+    bool end_requested() const override { return false; }
     std::optional<std::string> lost() const override { return std::nullopt; }
 
     Frame frame() override;
-    void show_frame(const cairo_region_t*) override { cairo_surface_flush(buffer_.surface()); }
+    void show_frame(const Region&) override {}
 
     // The colour, as 0xRRGGBB, last put on screen at a pixel of the frame; 0 outside it.
-    std::uint32_t pixel_shown(int x, int y) const;
+    std::uint32_t pixel_shown(int x, int y) const { return buffer_.rgb_at(x, y); }
 
   private:
     Size size_{1, 1};
-    FrameBuffer buffer_;
+    PixelBuffer buffer_;
 };
 
 }  // namespace toolkit

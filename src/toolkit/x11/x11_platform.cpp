@@ -4,89 +4,33 @@
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
-#include <X11/Xresource.h>
 #include <X11/Xutil.h>
 #include <unistd.h>
 
 #include <array>
 #include <bit>
-#include <chrono>
 #include <cmath>
 #include <cstring>
-#include <future>
 #include <set>
-#include <thread>
 #include <vector>
 
-#include "toolkit/frame_buffer.hpp"
 #include "toolkit/handle_owners.hpp"
 #include "toolkit/key_names.hpp"
+#include "toolkit/pixels.hpp"
 #include "toolkit/platform.hpp"
-#include "toolkit/x11_pixels.hpp"
+#include "toolkit/posix/end_signals.hpp"
+#include "toolkit/x11/x11_pixels.hpp"
+#include "toolkit/x11/x11_platform.hpp"
+#include "toolkit/x11/x11_server.hpp"
 
 namespace toolkit {
 
 namespace {
 
-struct DisplayCloser {
-    void operator()(Display* display) const { XCloseDisplay(display); }
-};
-using DisplayPtr = std::unique_ptr<Display, DisplayCloser>;
-
-struct XrmDatabaseDeleter {
-    void operator()(_XrmHashBucketRec* database) const { XrmDestroyDatabase(database); }
-};
-
-// Opened on a thread of its own, so that a server that never answers costs the game only the
-// wait: the thread is then left behind, and the display never used.
-DisplayPtr open_display_within(std::chrono::milliseconds bound) {
-    auto opened = std::make_shared<std::promise<Display*>>();
-    std::future<Display*> display = opened->get_future();
-    std::thread([opened] { opened->set_value(XOpenDisplay(nullptr)); }).detach();
-    const std::string name = XDisplayName(nullptr);
-    if (display.wait_for(bound) != std::future_status::ready) {
-        throw WindowError("the X server at " + name + " does not answer");
-    }
-    DisplayPtr open(display.get());
-    if (!open) {
-        throw WindowError("cannot reach the X server at " + name);
-    }
-    return open;
-}
-
-// An odd setting is ignored rather than trusted.
-double scale_of_dpi(double dpi) {
-    const double scale = std::round(dpi / 96.0 * 4.0) / 4.0;
-    return (scale >= 1.0 && scale <= 4.0) ? scale : 1.0;
-}
-
-double xft_scale(Display* display) {
-    const char* resources = XResourceManagerString(display);
-    if (resources == nullptr) {
-        return 1.0;
-    }
-    XrmInitialize();
-    const std::unique_ptr<_XrmHashBucketRec, XrmDatabaseDeleter> database(
-        XrmGetStringDatabase(resources));
-    char* type = nullptr;
-    XrmValue value{};
-    if (!database || !XrmGetResource(database.get(), "Xft.dpi", "Xft.Dpi", &type, &value) ||
-        value.addr == nullptr) {
-        return 1.0;
-    }
-    return scale_of_dpi(std::atof(std::string(value.addr, value.size).c_str()));
-}
-
-// The screen's own depth first; any true-colour visual will do, converted to.
-XVisualInfo true_colour_visual(Display* display, int screen) {
-    XVisualInfo info{};
-    for (const int depth : {DefaultDepth(display, screen), 24, 32, 30, 16, 15, 8}) {
-        if (XMatchVisualInfo(display, screen, depth, TrueColor, &info)) {
-            return info;
-        }
-    }
-    throw WindowError("the X server offers no true-colour visual");
-}
+using x11::DisplayPtr;
+using x11::open_display_within;
+using x11::true_colour_visual;
+using x11::xft_scale;
 
 class X11Platform final : public Platform {
   public:
@@ -96,19 +40,18 @@ class X11Platform final : public Platform {
     X11Platform& operator=(const X11Platform&) = delete;
 
     void set_title(const std::string& title) override;
-    void set_icon(const IconPixels& icon) override;
+    void set_icon(const Pixels& icon) override;
     void set_content_size(Size size, Size minimum) override;
     Size size() const override { return size_; }
     void show() override;
 
-    int descriptor() const override { return ConnectionNumber(display_.get()); }
-    void flush() override;
-    bool events_waiting() const override { return events_waiting_; }
-    void take_events(std::deque<DesktopEvent>& into, bool readable) override;
+    void wait(std::deque<DesktopEvent>& into, int timeout_ms) override;
+    void take_events(std::deque<DesktopEvent>& into) override { read_events(into, true); }
+    bool end_requested() const override { return EndSignals::arrived(); }
     std::optional<std::string> lost() const override { return lost_; }
 
     Frame frame() override;
-    void show_frame(const cairo_region_t* changed) override;
+    void show_frame(const Region& changed) override;
     void connection_broke() {
         lost_ =
             "the X server " + std::string(DisplayString(display_.get())) + " closed the connection";
@@ -118,8 +61,9 @@ class X11Platform final : public Platform {
     ::Window create_window();
     Atom atom(const char* name) const { return XInternAtom(display_.get(), name, False); }
     void set_properties(const std::string& application_id);
+    void flush();
+    void read_events(std::deque<DesktopEvent>& into, bool readable);
     void translate(XEvent& event, std::deque<DesktopEvent>& into);
-    KeySym key_symbol(XKeyEvent& key);
     Size screen_size() const;
     XImage* make_image(int width, int height);
     void drop_frame();
@@ -139,7 +83,7 @@ class X11Platform final : public Platform {
     // Worked out at the first key of each keymap.
     std::optional<std::optional<int>> latin_group_;
 
-    FrameBuffer buffer_;
+    PixelBuffer buffer_;
     std::vector<char> converted_;
     XImage* image_ = nullptr;
 };
@@ -172,7 +116,7 @@ X11Platform::X11Platform(const std::string& application_id)
     XSetIOErrorHandler(on_connection_broken);
     XSetIOErrorExitHandler(display_.get(), stay_after_connection_broken, nullptr);
     XSetErrorHandler(on_protocol_error);
-    if (!takes_cairo_pixels(display_.get(), visual_)) {
+    if (!takes_frame_pixels(display_.get(), visual_)) {
         conversion_.emplace(visual_);
     }
     window_ = create_window();
@@ -196,28 +140,6 @@ X11Platform::~X11Platform() {
     if (colormap_ != 0) {
         XFreeColormap(display_.get(), colormap_);
     }
-}
-
-KeySym X11Platform::key_symbol(XKeyEvent& key) {
-    // X's own naming, Shift, Caps Lock and Num Lock included, as every X program sees.
-    KeySym active = NoSymbol;
-    std::array<char, 32> text{};
-    XLookupString(&key, text.data(), static_cast<int>(text.size()), &active, nullptr);
-    Display* display = display_.get();
-    const keys::SymbolIn first_level = [display](keys::Keycode keycode, int group) {
-        return static_cast<keys::Keysym>(XkbKeycodeToKeysym(display, static_cast<KeyCode>(keycode),
-                                                            static_cast<unsigned>(group), 0));
-    };
-    if (!latin_group_) {
-        // XKB has at most four groups; those past a keymap's last have no symbols.
-        latin_group_ = keys::first_latin_layout(XkbNumKbdGroups, first_level);
-    }
-    KeySym lower = NoSymbol;
-    KeySym upper = NoSymbol;
-    XConvertCase(active, &lower, &upper);
-    return keys::with_latin_fallback(static_cast<keys::Keysym>(active),
-                                     active == upper && lower != upper, key.keycode, *latin_group_,
-                                     first_level);
 }
 
 ::Window X11Platform::create_window() {
@@ -270,14 +192,16 @@ void X11Platform::set_title(const std::string& title) {
     }
 }
 
-void X11Platform::set_icon(const IconPixels& icon) {
-    // Format 32 properties are C longs, whatever their width.
+void X11Platform::set_icon(const Pixels& icon) {
+    // Format 32 properties are C longs, whatever their width; the icon is opaque.
     std::vector<long> words;
-    words.reserve(icon.argb.size() + 2);
+    words.reserve(static_cast<std::size_t>(icon.width) * icon.height + 2);
     words.push_back(icon.width);
     words.push_back(icon.height);
-    for (const std::uint32_t pixel : icon.argb) {
-        words.push_back(static_cast<long>(pixel));
+    for (int y = 0; y < icon.height; ++y) {
+        for (int x = 0; x < icon.width; ++x) {
+            words.push_back(static_cast<long>(icon.at(x, y) | 0xff000000u));
+        }
     }
     XChangeProperty(display_.get(), window_, atom("_NET_WM_ICON"), XA_CARDINAL, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(words.data()),
@@ -325,8 +249,18 @@ void X11Platform::flush() {
     events_waiting_ = !lost_ && XEventsQueued(display_.get(), QueuedAlready) > 0;
 }
 
+void X11Platform::wait(std::deque<DesktopEvent>& into, int timeout_ms) {
+    flush();
+    if (lost_) {
+        return;
+    }
+    const bool readable =
+        EndSignals::wait_for(ConnectionNumber(display_.get()), events_waiting_ ? 0 : timeout_ms);
+    read_events(into, readable);
+}
+
 // Only what one read brought: a flood of events waits in the socket, not in memory.
-void X11Platform::take_events(std::deque<DesktopEvent>& into, bool readable) {
+void X11Platform::read_events(std::deque<DesktopEvent>& into, bool readable) {
     events_waiting_ = false;
     if (lost_) {
         return;
@@ -344,7 +278,7 @@ void X11Platform::translate(XEvent& event, std::deque<DesktopEvent>& into) {
     switch (event.type) {
         case KeyPress: {
             const bool repeat = !held_.insert(event.xkey.keycode).second;
-            const KeySym keysym = key_symbol(event.xkey);
+            const KeySym keysym = x11::key_symbol(event.xkey, latin_group_);
             if (const char* name = XKeysymToString(keysym); keysym != NoSymbol && name) {
                 into.push_back({DesktopEvent::Kind::key, name, repeat});
             }
@@ -391,7 +325,7 @@ Platform::Frame X11Platform::frame() {
     }
     const Size size = frame_size_within(size_, screen_size());
     if (buffer_.has_size(size.width, size.height)) {
-        return {buffer_.cr(), size.width, size.height, false};
+        return {buffer_.pixels(), false};
     }
     drop_frame();
     if (!buffer_.remake(size.width, size.height)) {
@@ -402,17 +336,18 @@ Platform::Frame X11Platform::frame() {
         buffer_.drop();
         return {};
     }
-    return {buffer_.cr(), size.width, size.height, true};
+    return {buffer_.pixels(), true};
 }
 
 XImage* X11Platform::make_image(int width, int height) {
     Display* display = display_.get();
     const auto depth = static_cast<unsigned>(visual_.depth);
     if (!conversion_) {
-        // The server reads cairo's own pixels.
+        // The server reads the frame's own pixels.
+        const Pixels pixels = buffer_.pixels();
         return XCreateImage(display, visual_.visual, depth, ZPixmap, 0,
-                            reinterpret_cast<char*>(buffer_.data()), static_cast<unsigned>(width),
-                            static_cast<unsigned>(height), 32, buffer_.stride());
+                            reinterpret_cast<char*>(pixels.words), static_cast<unsigned>(width),
+                            static_cast<unsigned>(height), 32, pixels.stride * 4);
     }
     // Pixels of the window's own format, filled from the frame before they go out.
     XImage* image =
@@ -428,16 +363,13 @@ XImage* X11Platform::make_image(int width, int height) {
     return image;
 }
 
-void X11Platform::show_frame(const cairo_region_t* changed) {
+void X11Platform::show_frame(const Region& changed) {
     if (image_ == nullptr || lost_) {
         return;
     }
-    cairo_surface_flush(buffer_.surface());
-    for (int i = 0; i < cairo_region_num_rectangles(changed); ++i) {
-        cairo_rectangle_int_t area;
-        cairo_region_get_rectangle(changed, i, &area);
+    for (const PixelRect& area : changed.areas()) {
         if (conversion_) {
-            conversion_->convert(buffer_, area, image_);
+            conversion_->convert(buffer_.pixels(), area, image_);
         }
         XPutImage(display_.get(), window_, gc_, image_, area.x, area.y, area.x, area.y,
                   static_cast<unsigned>(area.width), static_cast<unsigned>(area.height));
@@ -449,7 +381,7 @@ void X11Platform::show_frame(const cairo_region_t* changed) {
 
 void X11Platform::drop_frame() {
     if (image_ != nullptr) {
-        // The pixels belong to cairo or to us; the image only borrowed them.
+        // The pixels are the frame's; the image only borrowed them.
         image_->data = nullptr;
         XDestroyImage(image_);
         image_ = nullptr;

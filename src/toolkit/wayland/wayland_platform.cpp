@@ -9,9 +9,11 @@
 #include <cstdlib>
 
 #include "toolkit/platform.hpp"
-#include "toolkit/shm_buffers.hpp"
-#include "toolkit/wayland_connection.hpp"
-#include "toolkit/wayland_window.hpp"
+#include "toolkit/posix/end_signals.hpp"
+#include "toolkit/wayland/shm_buffers.hpp"
+#include "toolkit/wayland/wayland_connection.hpp"
+#include "toolkit/wayland/wayland_platform.hpp"
+#include "toolkit/wayland/wayland_window.hpp"
 
 namespace toolkit {
 
@@ -46,30 +48,31 @@ class WaylandPlatform final : public Platform {
     void set_title(const std::string& title) override { toplevel_.set_title(title); }
     // Wayland has no icon of a window's own: the desktop takes it from the menu entry that
     // the application id names.
-    void set_icon(const IconPixels&) override {}
+    void set_icon(const Pixels&) override {}
     void set_content_size(Size size, Size minimum) override {
         toplevel_.set_content_size(size, minimum);
     }
     Size size() const override { return toplevel_.content(); }
     void show() override {
         toplevel_.show();
-        flush();
+        connection_.flush();
     }
 
-    int descriptor() const override { return connection_.descriptor(); }
-    void flush() override { connection_.flush(); }
-    bool events_waiting() const override { return !events_.empty(); }
+    void wait(std::deque<DesktopEvent>& into, int timeout_ms) override;
+    void take_events(std::deque<DesktopEvent>& into) override { read_events(into, true); }
     std::optional<Clock::time_point> next_repeat() const override {
         return connection_.keyboard().next_repeat();
     }
-    void take_events(std::deque<DesktopEvent>& into, bool readable) override;
+    bool end_requested() const override { return EndSignals::arrived(); }
     std::optional<std::string> lost() const override { return connection_.lost(); }
     std::string decoration_notice() const override { return toplevel_.decoration_notice(); }
 
     Frame frame() override;
-    void show_frame(const cairo_region_t* changed) override;
+    void show_frame(const Region& changed) override;
 
   private:
+    void read_events(std::deque<DesktopEvent>& into, bool readable);
+
     // Filled as the compositor's events are dispatched, in the order it sent them.
     std::deque<DesktopEvent> events_;
     wayland::Connection connection_;
@@ -77,7 +80,18 @@ class WaylandPlatform final : public Platform {
     wayland::ShmBuffers buffers_;
 };
 
-void WaylandPlatform::take_events(std::deque<DesktopEvent>& into, bool readable) {
+void WaylandPlatform::wait(std::deque<DesktopEvent>& into, int timeout_ms) {
+    connection_.flush();
+    if (lost()) {
+        return;
+    }
+    // Events already dispatched wait in `events_`, which the descriptor no longer shows.
+    const bool readable =
+        EndSignals::wait_for(connection_.descriptor(), events_.empty() ? timeout_ms : 0);
+    read_events(into, readable);
+}
+
+void WaylandPlatform::read_events(std::deque<DesktopEvent>& into, bool readable) {
     if (lost()) {
         return;
     }
@@ -97,16 +111,16 @@ Platform::Frame WaylandPlatform::frame() {
     }
     const Size pixels = toplevel_.pixels();
     const wayland::ShmBuffers::Target target = buffers_.take(pixels);
-    return {target.cr, pixels.width, pixels.height, target.fresh};
+    return {target.pixels, target.fresh};
 }
 
-void WaylandPlatform::show_frame(const cairo_region_t* changed) {
+void WaylandPlatform::show_frame(const Region& changed) {
     if (lost()) {
         return;
     }
     if (wl_buffer* buffer = buffers_.hand_over(changed)) {
         toplevel_.present(buffer, changed);
-        flush();
+        connection_.flush();
     }
 }
 

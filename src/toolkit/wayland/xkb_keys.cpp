@@ -1,4 +1,4 @@
-#include "toolkit/xkb_keys.hpp"
+#include "toolkit/wayland/xkb_keys.hpp"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "toolkit/shm_buffers.hpp"
+#include "toolkit/wayland/shm_buffers.hpp"
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -13,6 +13,8 @@ namespace {
 // Old buffers kept for a compositor slow to let go of them; past this many, during a storm of
 // resizes, the oldest goes anyway, as it would have before the compositor showed another.
 constexpr std::size_t kMostRetired = 4;
+// Past this many pieces, what a buffer lags behind by is copied as the one box around them.
+constexpr std::size_t kMostStalePieces = 64;
 
 int anonymous_file(std::size_t size) {
     const int fd = memfd_create("coilrun-frame", MFD_CLOEXEC | MFD_ALLOW_SEALING);
@@ -44,16 +46,15 @@ struct Mapping {
 struct ShmBuffers::Buffer {
     Mapping memory;
     BufferPtr buffer;
-    CairoSurfacePtr surface;
-    CairoPtr cr;
+    Pixels pixels;
     bool busy = false;
     // Painted since this buffer was last handed over.
-    CairoRegionPtr stale{cairo_region_create()};
+    Region stale;
 
-    // Cairo's RGB24 words are the compositor's XRGB8888.
-    bool make(wl_shm* shm, Size pixels) {
-        const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, pixels.width);
-        memory.size = static_cast<std::size_t>(stride) * pixels.height;
+    // The frame's 0x00RRGGBB words are the compositor's XRGB8888.
+    bool make(wl_shm* shm, Size size) {
+        const int stride = size.width * 4;
+        memory.size = static_cast<std::size_t>(stride) * size.height;
         const int fd = anonymous_file(memory.size);
         if (fd < 0) {
             return false;
@@ -67,15 +68,14 @@ struct ShmBuffers::Buffer {
         // The buffer keeps what it needs of the pool.
         const ShmPoolPtr pool(wl_shm_create_pool(shm, fd, static_cast<std::int32_t>(memory.size)));
         close(fd);
-        buffer.reset(wl_shm_pool_create_buffer(pool.get(), 0, pixels.width, pixels.height, stride,
+        buffer.reset(wl_shm_pool_create_buffer(pool.get(), 0, size.width, size.height, stride,
                                                WL_SHM_FORMAT_XRGB8888));
         static const wl_buffer_listener kReleased{
             [](void* data, wl_buffer*) { static_cast<Buffer*>(data)->busy = false; }};
         wl_buffer_add_listener(buffer.get(), &kReleased, this);
-        surface.reset(cairo_image_surface_create_for_data(memory.data, CAIRO_FORMAT_RGB24,
-                                                          pixels.width, pixels.height, stride));
-        cr.reset(cairo_create(surface.get()));
-        return cairo_status(cr.get()) == CAIRO_STATUS_SUCCESS;
+        pixels = {reinterpret_cast<std::uint32_t*>(memory.data), size.width, size.height,
+                  size.width};
+        return buffer != nullptr;
     }
 };
 
@@ -125,18 +125,13 @@ void ShmBuffers::catch_up(Buffer& buffer) {
     if (latest_ == nullptr || latest_ == &buffer) {
         return;
     }
-    const int stride = cairo_image_surface_get_stride(buffer.surface.get());
-    for (int i = 0; i < cairo_region_num_rectangles(buffer.stale.get()); ++i) {
-        cairo_rectangle_int_t area;
-        cairo_region_get_rectangle(buffer.stale.get(), i, &area);
-        for (int y = area.y; y < area.y + area.height; ++y) {
-            const std::size_t at = static_cast<std::size_t>(y) * stride + area.x * 4;
-            std::memcpy(buffer.memory.data + at, latest_->memory.data + at,
-                        static_cast<std::size_t>(area.width) * 4);
+    for (const PixelRect& area : buffer.stale.areas()) {
+        for (int y = area.y; y < area.bottom(); ++y) {
+            std::memcpy(&buffer.pixels.at(area.x, y), &latest_->pixels.at(area.x, y),
+                        static_cast<std::size_t>(area.width) * sizeof(std::uint32_t));
         }
     }
-    cairo_surface_mark_dirty(buffer.surface.get());
-    buffer.stale.reset(cairo_region_create());
+    buffer.stale.clear();
 }
 
 ShmBuffers::Target ShmBuffers::take(Size pixels) {
@@ -154,19 +149,19 @@ ShmBuffers::Target ShmBuffers::take(Size pixels) {
     }
     catch_up(*buffer);
     target_ = buffer;
-    return {buffer->cr.get(), fresh || latest_ == nullptr};
+    return {buffer->pixels, fresh || latest_ == nullptr};
 }
 
-wl_buffer* ShmBuffers::hand_over(const cairo_region_t* changed) {
+wl_buffer* ShmBuffers::hand_over(const Region& changed) {
     if (target_ == nullptr) {
         return nullptr;
     }
     Buffer& buffer = *std::exchange(target_, nullptr);
-    cairo_surface_flush(buffer.surface.get());
     buffer.busy = true;
     for (auto& other : buffers_) {
         if (other.get() != &buffer) {
-            cairo_region_union(other->stale.get(), changed);
+            other->stale.add(changed);
+            other->stale.simplify_beyond(kMostStalePieces);
         }
     }
     latest_ = &buffer;

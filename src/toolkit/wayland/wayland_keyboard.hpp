@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "toolkit/platform.hpp"
-#include "toolkit/wayland_handles.hpp"
+#include "toolkit/wayland/wayland_handles.hpp"
 
 namespace toolkit::wayland {
 

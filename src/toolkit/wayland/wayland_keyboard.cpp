@@ -1,4 +1,4 @@
-#include "toolkit/wayland_keyboard.hpp"
+#include "toolkit/wayland/wayland_keyboard.hpp"
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "toolkit/xkb_keys.hpp"
+#include "toolkit/wayland/xkb_keys.hpp"
 
 namespace toolkit::wayland {
 

@@ -1,16 +1,15 @@
 #pragma once
 
-#include <cairo.h>
-
 #include <deque>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "toolkit/pixels.hpp"
 #include "toolkit/platform.hpp"
-#include "toolkit/wayland_connection.hpp"
-#include "toolkit/wayland_handles.hpp"
-#include "toolkit/wayland_scale.hpp"
+#include "toolkit/wayland/wayland_connection.hpp"
+#include "toolkit/wayland/wayland_handles.hpp"
+#include "toolkit/wayland/wayland_scale.hpp"
 
 namespace toolkit::wayland {
 
@@ -40,7 +39,7 @@ class Toplevel {
     // The buffer's size in pixels: the content at the scale, no larger than the largest output.
     Size pixels() const;
     // Shows the buffer, painted where `changed` says, at the surface's scale.
-    void present(wl_buffer* buffer, const cairo_region_t* changed);
+    void present(wl_buffer* buffer, const Region& changed);
     // Gives libdecor's plugin its turn, for one that has work of its own in the loop.
     void dispatch_decorations();
 

@@ -1,10 +1,12 @@
-#include "toolkit/end_signals.hpp"
+#include "toolkit/posix/end_signals.hpp"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <array>
 #include <atomic>
 #include <cerrno>
 
@@ -68,6 +70,12 @@ int EndSignals::descriptor() {
 
 bool EndSignals::arrived() {
     return ended.load();
+}
+
+bool EndSignals::wait_for(int descriptor, int timeout_ms) {
+    std::array<pollfd, 2> watched{{{descriptor, POLLIN, 0}, {pipe_ends[0], POLLIN, 0}}};
+    const int ready = poll(watched.data(), watched.size(), timeout_ms);
+    return ready > 0 && watched[0].revents != 0;
 }
 
 }  // namespace toolkit

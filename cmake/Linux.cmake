@@ -1,0 +1,84 @@
+# The Linux toolkit: Xlib and Wayland, Cairo with Pango, SDL's audio, and what POSIX needs.
+find_package(PkgConfig REQUIRED)
+# Sound only: SDL's audio, on the toolkit's audio thread.
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)
+pkg_check_modules(PANGOCAIRO REQUIRED IMPORTED_TARGET pangocairo)
+# The font map under PangoCairo, whose cache of fonts at every scale the painter empties.
+pkg_check_modules(PANGOFT2 REQUIRED IMPORTED_TARGET pangoft2)
+# Asked whether there is any font at all.
+pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
+# The two ways to a desktop: X11 through Xlib, Wayland through libwayland-client with
+# libdecor's decorations and xkbcommon's keys.
+pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
+pkg_check_modules(WAYLAND REQUIRED IMPORTED_TARGET wayland-client)
+pkg_check_modules(LIBDECOR REQUIRED IMPORTED_TARGET libdecor-0)
+pkg_check_modules(XKBCOMMON REQUIRED IMPORTED_TARGET xkbcommon)
+pkg_check_modules(WAYLAND_PROTOCOLS REQUIRED wayland-protocols)
+pkg_get_variable(WAYLAND_PROTOCOLS_DIR wayland-protocols pkgdatadir)
+pkg_check_modules(WAYLAND_SCANNER REQUIRED wayland-scanner)
+pkg_get_variable(WAYLAND_SCANNER wayland-scanner wayland_scanner)
+
+
+# Client code for the Wayland protocols beyond the core, generated from Debian's XML.
+set(COILRUN_PROTOCOLS
+  stable/viewporter/viewporter.xml
+  staging/fractional-scale/fractional-scale-v1.xml)
+set(COILRUN_PROTOCOL_DIR ${CMAKE_CURRENT_BINARY_DIR}/protocols)
+file(MAKE_DIRECTORY ${COILRUN_PROTOCOL_DIR})
+set(COILRUN_PROTOCOL_SOURCES)
+foreach(protocol IN LISTS COILRUN_PROTOCOLS)
+  get_filename_component(name ${protocol} NAME_WE)
+  set(xml ${WAYLAND_PROTOCOLS_DIR}/${protocol})
+  add_custom_command(
+    OUTPUT ${COILRUN_PROTOCOL_DIR}/${name}-client-protocol.h ${COILRUN_PROTOCOL_DIR}/${name}-protocol.c
+    COMMAND ${WAYLAND_SCANNER} client-header ${xml} ${COILRUN_PROTOCOL_DIR}/${name}-client-protocol.h
+    COMMAND ${WAYLAND_SCANNER} private-code ${xml} ${COILRUN_PROTOCOL_DIR}/${name}-protocol.c
+    DEPENDS ${xml} VERBATIM)
+  list(APPEND COILRUN_PROTOCOL_SOURCES ${COILRUN_PROTOCOL_DIR}/${name}-client-protocol.h
+       ${COILRUN_PROTOCOL_DIR}/${name}-protocol.c)
+endforeach()
+# The generated code is C; it is compiled as such, outside the warnings the project's own
+# code answers to.
+add_library(coilrun_protocols OBJECT ${COILRUN_PROTOCOL_SOURCES})
+target_link_libraries(coilrun_protocols PRIVATE PkgConfig::WAYLAND)
+set_target_properties(coilrun_protocols PROPERTIES POSITION_INDEPENDENT_CODE ON)
+
+add_library(toolkit_cairo OBJECT src/toolkit/cairo/cairo_rasterizer.cpp)
+target_link_libraries(toolkit_cairo PRIVATE PkgConfig::CAIRO PkgConfig::PANGOCAIRO
+                      PkgConfig::PANGOFT2 PkgConfig::FONTCONFIG)
+add_library(toolkit_sdl OBJECT src/toolkit/sdl/sdl_sound_device.cpp)
+target_link_libraries(toolkit_sdl PRIVATE PkgConfig::SDL2)
+add_library(toolkit_x11 OBJECT src/toolkit/x11/x11_pixels.cpp src/toolkit/x11/x11_server.cpp
+                            src/toolkit/x11/x11_platform.cpp)
+target_link_libraries(toolkit_x11 PRIVATE PkgConfig::X11)
+add_library(toolkit_wayland OBJECT
+  src/toolkit/wayland/xkb_keys.cpp
+  src/toolkit/wayland/shm_buffers.cpp
+  src/toolkit/wayland/wayland_keyboard.cpp
+  src/toolkit/wayland/wayland_connection.cpp
+  src/toolkit/wayland/wayland_window.cpp
+  src/toolkit/wayland/wayland_platform.cpp)
+target_include_directories(toolkit_wayland PRIVATE ${COILRUN_PROTOCOL_DIR})
+# Its protocol headers are generated first.
+add_dependencies(toolkit_wayland coilrun_protocols)
+target_link_libraries(toolkit_wayland PRIVATE PkgConfig::WAYLAND PkgConfig::LIBDECOR
+                      PkgConfig::XKBCOMMON)
+add_library(toolkit_posix OBJECT
+  src/toolkit/posix/desktop.cpp
+  src/toolkit/posix/end_signals.cpp
+  src/toolkit/posix/sound_server.cpp
+  src/toolkit/posix/stderr_capture.cpp)
+set(COILRUN_SYSTEM_PARTS toolkit_cairo toolkit_sdl toolkit_x11 toolkit_wayland toolkit_posix)
+set(COILRUN_SYSTEM_OBJECTS coilrun_protocols)
+set(COILRUN_SYSTEM_LIBRARIES PkgConfig::SDL2 PkgConfig::CAIRO PkgConfig::PANGOCAIRO
+                             PkgConfig::PANGOFT2 PkgConfig::FONTCONFIG PkgConfig::X11
+                             PkgConfig::WAYLAND PkgConfig::LIBDECOR PkgConfig::XKBCOMMON
+                             ${CMAKE_DL_LIBS})
+set(COILRUN_STREAMS_SOURCE src/streams_posix.cpp)
+
+# Tools and tests that look at pictures use the painter, and so Cairo, directly.
+add_library(coilrun_painting INTERFACE)
+target_link_libraries(coilrun_painting INTERFACE toolkit PkgConfig::CAIRO PkgConfig::PANGOCAIRO)
+target_include_directories(coilrun_painting INTERFACE src)
+

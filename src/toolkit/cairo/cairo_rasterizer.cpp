@@ -1,0 +1,272 @@
+#include "toolkit/cairo/cairo_rasterizer.hpp"
+
+#include <fontconfig/fontconfig.h>
+
+#include <pango/pangofc-fontmap.h>
+
+#include <cmath>
+#include <numbers>
+#include <stdexcept>
+
+#include "toolkit/paint.hpp"
+
+namespace toolkit {
+
+namespace {
+
+// Font sizes are points at the usual desktop resolution, whatever the output's scale.
+constexpr double kDotsPerInch = 96.0;
+
+struct PangoText final : TextLayout {
+    PangoLayoutPtr layout;
+    std::string text;
+};
+
+void set_source(cairo_t* cr, const Colour& colour) {
+    cairo_set_source_rgb(cr, colour.red, colour.green, colour.blue);
+}
+
+FontDescriptionPtr describe(const Font& font) {
+    FontDescriptionPtr description(pango_font_description_new());
+    pango_font_description_set_family(description.get(), font.family.c_str());
+    pango_font_description_set_size(description.get(), font.points * PANGO_SCALE);
+    pango_font_description_set_weight(description.get(), PANGO_WEIGHT_NORMAL);
+    pango_font_description_set_style(description.get(), PANGO_STYLE_NORMAL);
+    return description;
+}
+
+void rectangle_path(cairo_t* cr, const PixelRect& box, double inset) {
+    const double width = box.width - 2 * inset;
+    const double height = box.height - 2 * inset;
+    if (width > 0 && height > 0) {
+        cairo_rectangle(cr, box.x + inset, box.y + inset, width, height);
+    }
+}
+
+void oval_path(cairo_t* cr, const PixelRect& box, double inset) {
+    const double width = box.width - 2 * inset;
+    const double height = box.height - 2 * inset;
+    if (width <= 0 || height <= 0) {
+        return;
+    }
+    cairo_save(cr);
+    cairo_translate(cr, box.x + box.width / 2.0, box.y + box.height / 2.0);
+    cairo_scale(cr, width / 2, height / 2);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * std::numbers::pi);
+    cairo_close_path(cr);
+    cairo_restore(cr);
+}
+
+// The ring along a box's edge as four plain rectangles, which pixman fills fastest.
+void ring_path(cairo_t* cr, const PixelRect& box, int line) {
+    if (box.width <= 2 * line || box.height <= 2 * line) {
+        cairo_rectangle(cr, box.x, box.y, box.width, box.height);
+        return;
+    }
+    cairo_rectangle(cr, box.x, box.y, box.width, line);
+    cairo_rectangle(cr, box.x, box.bottom() - line, box.width, line);
+    cairo_rectangle(cr, box.x, box.y + line, line, box.height - 2 * line);
+    cairo_rectangle(cr, box.right() - line, box.y + line, line, box.height - 2 * line);
+}
+
+Box from_pango(const PangoRectangle& area) {
+    return {area.x / double(PANGO_SCALE), area.y / double(PANGO_SCALE),
+            (area.x + area.width) / double(PANGO_SCALE),
+            (area.y + area.height) / double(PANGO_SCALE)};
+}
+
+}  // namespace
+
+bool fonts_available() {
+    // Asked once: fontconfig's fonts do not come and go while the game runs.
+    // Pango always names its generic families, so fontconfig is asked for real fonts.
+    static const bool available = [] {
+        const FcFontSet* fonts = FcConfigGetFonts(FcConfigGetCurrent(), FcSetSystem);
+        return fonts != nullptr && fonts->nfont > 0;
+    }();
+    return available;
+}
+
+std::unique_ptr<Rasterizer> make_rasterizer() {
+    return std::make_unique<CairoRasterizer>();
+}
+
+CairoRasterizer::CairoRasterizer()
+    : context_(pango_font_map_create_context(pango_cairo_font_map_get_default())) {
+    pango_cairo_context_set_resolution(context_.get(), kDotsPerInch);
+    // Metrics that do not snap to the device grid keep a text's size the same at every scale.
+    FontOptionsPtr options(cairo_font_options_create());
+    cairo_font_options_set_hint_metrics(options.get(), CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_antialias(options.get(), CAIRO_ANTIALIAS_GRAY);
+    pango_cairo_context_set_font_options(context_.get(), options.get());
+}
+
+CairoRasterizer::~CairoRasterizer() = default;
+
+void CairoRasterizer::target(const Pixels& pixels) {
+    const bool same = surface_ && pixels.words == pixels_.words && pixels.width == pixels_.width &&
+                      pixels.height == pixels_.height && pixels.stride == pixels_.stride;
+    if (!same) {
+        own_cr_.reset();
+        surface_.reset(cairo_image_surface_create_for_data(
+            reinterpret_cast<unsigned char*>(pixels.words), CAIRO_FORMAT_RGB24, pixels.width,
+            pixels.height, pixels.stride * 4));
+        own_cr_.reset(cairo_create(surface_.get()));
+        pixels_ = pixels;
+    }
+    cr_ = own_cr_.get();
+}
+
+void CairoRasterizer::target(cairo_t* cr) {
+    cr_ = cr;
+}
+
+void CairoRasterizer::begin(const Region* only) {
+    if (surface_ && cr_ == own_cr_.get()) {
+        // Whoever owns the pixels may have written them meanwhile.
+        cairo_surface_mark_dirty(surface_.get());
+    }
+    cairo_save(cr_);
+    cairo_identity_matrix(cr_);
+    if (only != nullptr) {
+        for (const PixelRect& area : only->areas()) {
+            cairo_rectangle(cr_, area.x, area.y, area.width, area.height);
+        }
+        cairo_clip(cr_);
+    }
+}
+
+void CairoRasterizer::finish() {
+    cairo_restore(cr_);
+    cairo_surface_flush(cairo_get_target(cr_));
+}
+
+void CairoRasterizer::fill(const Colour& colour) {
+    set_source(cr_, colour);
+    cairo_paint(cr_);
+}
+
+void CairoRasterizer::clip(double x, double y, double width, double height) {
+    cairo_rectangle(cr_, x, y, width, height);
+    cairo_clip(cr_);
+}
+
+// A rectangle's outline is the ring of its edge pixels and its fill what lies inside, each on
+// whole pixels. A filled rectangle is painted as its outline's colour whole and its fill
+// inside: two single boxes, pixman's fastest path.
+void CairoRasterizer::rectangle(const PixelRect& box, const Colour& fill, const Colour& outline,
+                                int line) {
+    if (outline.present) {
+        if (fill.present) {
+            rectangle_path(cr_, box, 0.0);
+        } else {
+            ring_path(cr_, box, line);
+        }
+        set_source(cr_, outline);
+        cairo_fill(cr_);
+    }
+    if (fill.present) {
+        rectangle_path(cr_, box, outline.present ? line : 0.0);
+        set_source(cr_, fill);
+        cairo_fill(cr_);
+    }
+}
+
+// An oval's edge keeps its smoothing.
+void CairoRasterizer::oval(const PixelRect& box, const Colour& fill, const Colour& outline,
+                           int line) {
+    if (fill.present) {
+        oval_path(cr_, box, 0.0);
+        set_source(cr_, fill);
+        cairo_fill(cr_);
+    }
+    if (outline.present) {
+        // A line centred half its width inside the box covers exactly the box's edge.
+        oval_path(cr_, box, line / 2.0);
+        cairo_set_line_width(cr_, line);
+        set_source(cr_, outline);
+        cairo_stroke(cr_);
+    }
+}
+
+void CairoRasterizer::texts_at(const Fit& fit, double scale) {
+    cairo_save(cr_);
+    cairo_translate(cr_, fit.offset_x, fit.offset_y);
+    cairo_scale(cr_, scale, scale);
+    // Pango's fonts of the old scale go with it.
+    pango_fc_font_map_cache_clear(PANGO_FC_FONT_MAP(pango_cairo_font_map_get_default()));
+    pango_cairo_update_context(cr_, context_.get());
+    cairo_restore(cr_);
+}
+
+TextExtents CairoRasterizer::lay_out(std::unique_ptr<TextLayout>& layout, const std::string& text,
+                                     const Font& font) {
+    if (!layout) {
+        auto made = std::make_unique<PangoText>();
+        made->layout.reset(pango_layout_new(context_.get()));
+        const FontDescriptionPtr description = describe(font);
+        pango_layout_set_font_description(made->layout.get(), description.get());
+        pango_layout_set_alignment(made->layout.get(), PANGO_ALIGN_LEFT);
+        layout = std::move(made);
+    }
+    auto& pango = static_cast<PangoText&>(*layout);
+    if (pango.text != text) {
+        pango.text = text;
+        pango_layout_set_text(pango.layout.get(), text.c_str(), static_cast<int>(text.size()));
+    }
+    PangoRectangle ink{};
+    PangoRectangle logical{};
+    pango_layout_get_extents(pango.layout.get(), &ink, &logical);
+    return {from_pango(ink), from_pango(logical)};
+}
+
+void CairoRasterizer::text(TextLayout& layout, const Colour& colour, const TextPlacement& at) {
+    cairo_save(cr_);
+    cairo_translate(cr_, at.fit.offset_x + at.anchor_x * at.fit.scale,
+                    at.fit.offset_y + at.anchor_y * at.fit.scale);
+    cairo_scale(cr_, at.scale, at.scale);
+    cairo_translate(cr_, -at.anchor_x, -at.anchor_y);
+    cairo_move_to(cr_, at.origin_x, at.origin_y);
+    set_source(cr_, colour);
+    pango_cairo_show_layout(cr_, static_cast<PangoText&>(layout).layout.get());
+    cairo_restore(cr_);
+}
+
+void CairoRasterizer::hollow_boxes(const std::vector<Box>& boxes, double thickness,
+                                   const Colour& colour, const Fit& fit) {
+    cairo_save(cr_);
+    cairo_translate(cr_, fit.offset_x, fit.offset_y);
+    cairo_scale(cr_, fit.scale, fit.scale);
+    set_source(cr_, colour);
+    cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_EVEN_ODD);
+    for (const Box& box : boxes) {
+        const double width = box.x2 - box.x1;
+        const double height = box.y2 - box.y1;
+        cairo_rectangle(cr_, box.x1, box.y1, width, height);
+        cairo_rectangle(cr_, box.x1 + thickness, box.y1 + thickness, width - 2 * thickness,
+                        height - 2 * thickness);
+    }
+    cairo_fill(cr_);
+    cairo_restore(cr_);
+}
+
+void write_png(const Canvas& canvas, const std::string& path, double scale) {
+    PixelBuffer buffer;
+    const int width = static_cast<int>(std::lround(canvas.width() * scale));
+    const int height = static_cast<int>(std::lround(canvas.height() * scale));
+    if (!buffer.remake(width, height)) {
+        throw std::runtime_error("no memory to paint " + path);
+    }
+    Painter painter;
+    painter.paint(canvas, buffer.pixels());
+    const Pixels pixels = buffer.pixels();
+    const CairoSurfacePtr surface(cairo_image_surface_create_for_data(
+        reinterpret_cast<unsigned char*>(pixels.words), CAIRO_FORMAT_RGB24, pixels.width,
+        pixels.height, pixels.stride * 4));
+    if (cairo_surface_write_to_png(surface.get(), path.c_str()) != CAIRO_STATUS_SUCCESS) {
+        throw std::runtime_error("cannot write " + path);
+    }
+}
+
+}  // namespace toolkit

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cairo.h>
+
+#include <string>
+
+#include "toolkit/cairo/cairo_handles.hpp"
+#include "toolkit/rasterizer.hpp"
+
+namespace toolkit {
+
+class Canvas;
+
+// Cairo for shapes, Pango with PangoCairo and fontconfig for texts: the Linux rasterizer. It
+// paints into the toolkit's pixels, or, for tools, into any Cairo context (an SVG's, say).
+class CairoRasterizer final : public Rasterizer {
+  public:
+    CairoRasterizer();
+    ~CairoRasterizer() override;
+
+    void target(const Pixels& pixels) override;
+    // Paints into this context from now on; it stays the caller's.
+    void target(cairo_t* cr);
+
+    void begin(const Region* only) override;
+    void finish() override;
+    void fill(const Colour& colour) override;
+    void clip(double x, double y, double width, double height) override;
+    void rectangle(const PixelRect& box, const Colour& fill, const Colour& outline,
+                   int line) override;
+    void oval(const PixelRect& box, const Colour& fill, const Colour& outline, int line) override;
+    void texts_at(const Fit& fit, double scale) override;
+    TextExtents lay_out(std::unique_ptr<TextLayout>& layout, const std::string& text,
+                        const Font& font) override;
+    void text(TextLayout& layout, const Colour& colour, const TextPlacement& at) override;
+    void hollow_boxes(const std::vector<Box>& boxes, double thickness, const Colour& colour,
+                      const Fit& fit) override;
+
+  private:
+    PangoContextPtr context_;
+    // A surface over the pixels last given, made again only when they move or change size.
+    CairoSurfacePtr surface_;
+    CairoPtr own_cr_;
+    Pixels pixels_;
+    cairo_t* cr_ = nullptr;
+};
+
+// Writes the canvas painted at `scale` to a PNG file; throws std::runtime_error when the file
+// cannot be written.
+void write_png(const Canvas& canvas, const std::string& path, double scale = 1.0);
+
+}  // namespace toolkit

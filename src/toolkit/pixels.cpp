@@ -1,0 +1,112 @@
+#include "toolkit/pixels.hpp"
+
+#include <algorithm>
+#include <new>
+
+namespace toolkit {
+
+PixelRect intersection(const PixelRect& a, const PixelRect& b) {
+    const int x1 = std::max(a.x, b.x);
+    const int y1 = std::max(a.y, b.y);
+    const int x2 = std::min(a.right(), b.right());
+    const int y2 = std::min(a.bottom(), b.bottom());
+    if (x2 <= x1 || y2 <= y1) {
+        return {};
+    }
+    return {x1, y1, x2 - x1, y2 - y1};
+}
+
+PixelRect bounding(const PixelRect& a, const PixelRect& b) {
+    if (a.empty()) {
+        return b;
+    }
+    if (b.empty()) {
+        return a;
+    }
+    const int x1 = std::min(a.x, b.x);
+    const int y1 = std::min(a.y, b.y);
+    return {x1, y1, std::max(a.right(), b.right()) - x1, std::max(a.bottom(), b.bottom()) - y1};
+}
+
+bool overlap(const PixelRect& a, const PixelRect& b) {
+    return !intersection(a, b).empty();
+}
+
+void Region::add(const PixelRect& area) {
+    if (area.empty()) {
+        return;
+    }
+    // The new area swallows every area it overlaps, and then those its larger box overlaps.
+    PixelRect joined = area;
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (auto it = areas_.begin(); it != areas_.end();) {
+            if (overlap(*it, joined)) {
+                joined = bounding(joined, *it);
+                it = areas_.erase(it);
+                grew = true;
+            } else {
+                ++it;
+            }
+        }
+    }
+    areas_.push_back(joined);
+}
+
+void Region::add(const Region& other) {
+    for (const PixelRect& area : other.areas_) {
+        add(area);
+    }
+}
+
+void Region::clip_to(const PixelRect& bounds) {
+    for (PixelRect& area : areas_) {
+        area = intersection(area, bounds);
+    }
+    std::erase_if(areas_, [](const PixelRect& area) { return area.empty(); });
+}
+
+void Region::simplify_beyond(std::size_t pieces) {
+    if (areas_.size() > pieces) {
+        const PixelRect all = extents();
+        areas_.assign(1, all);
+    }
+}
+
+PixelRect Region::extents() const {
+    PixelRect all;
+    for (const PixelRect& area : areas_) {
+        all = bounding(all, area);
+    }
+    return all;
+}
+
+bool Region::touches(const PixelRect& area) const {
+    return std::any_of(areas_.begin(), areas_.end(),
+                       [&area](const PixelRect& mine) { return overlap(mine, area); });
+}
+
+bool PixelBuffer::remake(int width, int height) {
+    drop();
+    if (width <= 0 || height <= 0) {
+        return false;
+    }
+    try {
+        words_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+    } catch (const std::bad_alloc&) {
+        drop();
+        return false;
+    }
+    width_ = width;
+    height_ = height;
+    return true;
+}
+
+void PixelBuffer::drop() {
+    // Given back at once, not kept for a size that may not come again.
+    std::vector<std::uint32_t>().swap(words_);
+    width_ = 0;
+    height_ = 0;
+}
+
+}  // namespace toolkit

@@ -1,0 +1,102 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace toolkit {
+
+// An area of whole pixels.
+struct PixelRect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+
+    bool empty() const { return width <= 0 || height <= 0; }
+    int right() const { return x + width; }
+    int bottom() const { return y + height; }
+    bool operator==(const PixelRect&) const = default;
+};
+
+PixelRect intersection(const PixelRect& a, const PixelRect& b);
+// The smallest area holding both; the other one when either is empty.
+PixelRect bounding(const PixelRect& a, const PixelRect& b);
+bool overlap(const PixelRect& a, const PixelRect& b);
+
+// What changed in a picture: a few areas of whole pixels that never overlap. Areas that would
+// overlap are joined into the one box around them, so it may hold a little more than was
+// added, never less: enough for painting and putting on screen, where a pixel painted again
+// is the same pixel.
+class Region {
+  public:
+    Region() = default;
+    explicit Region(const PixelRect& area) { add(area); }
+
+    void add(const PixelRect& area);
+    void add(const Region& other);
+    // Keeps only what lies within `bounds`.
+    void clip_to(const PixelRect& bounds);
+    // Joins it all into its one box when it has more than `pieces` of them.
+    void simplify_beyond(std::size_t pieces);
+    void clear() { areas_.clear(); }
+
+    bool empty() const { return areas_.empty(); }
+    std::size_t size() const { return areas_.size(); }
+    const std::vector<PixelRect>& areas() const { return areas_; }
+    // The one box around all of it.
+    PixelRect extents() const;
+    bool touches(const PixelRect& area) const;
+
+  private:
+    std::vector<PixelRect> areas_;
+};
+
+// A picture as 32-bit words 0x00RRGGBB, row after row, `stride` words from one row to the next:
+// the layout an X server's ZPixmap, wl_shm's XRGB8888 and a Windows DIB section share. Borrowed,
+// never owned.
+struct Pixels {
+    std::uint32_t* words = nullptr;
+    int width = 0;
+    int height = 0;
+    int stride = 0;
+
+    explicit operator bool() const { return words != nullptr && width > 0 && height > 0; }
+    std::uint32_t& at(int x, int y) const {
+        return words[static_cast<std::size_t>(y) * static_cast<std::size_t>(stride) +
+                     static_cast<std::size_t>(x)];
+    }
+    // The colour at a pixel, 0xRRGGBB; 0 outside the picture.
+    std::uint32_t rgb_at(int x, int y) const {
+        const bool inside = *this && x >= 0 && y >= 0 && x < width && y < height;
+        return inside ? at(x, y) & 0xffffff : 0;
+    }
+    PixelRect bounds() const { return {0, 0, width, height}; }
+};
+
+// Pixels of its own in memory, made anew for each size: the frame of the X11 and in-memory
+// windows, and the window's icon.
+class PixelBuffer {
+  public:
+    bool has_size(int width, int height) const {
+        return !words_.empty() && width_ == width && height_ == height;
+    }
+    // A black buffer of this size; false, and no buffer, when there is no memory for it.
+    bool remake(int width, int height);
+    void drop();
+
+    explicit operator bool() const { return !words_.empty(); }
+    Pixels pixels() { return {words_.data(), width_, height_, width_}; }
+    // The colour at a pixel, 0xRRGGBB; 0 outside the buffer, or when there is none.
+    std::uint32_t rgb_at(int x, int y) const {
+        const bool inside = x >= 0 && y >= 0 && x < width_ && y < height_;
+        return inside ? words_[static_cast<std::size_t>(y) * width_ + x] & 0xffffff : 0;
+    }
+
+  private:
+    std::vector<std::uint32_t> words_;
+    int width_ = 0;
+    int height_ = 0;
+};
+
+}  // namespace toolkit

@@ -1,0 +1,59 @@
+// What Linux alone needs of the system, apart from a window: a desktop to reach (Wayland
+// first, then X11), the signals that end the program, the sound server's environment, and
+// frames kept out of the heap.
+#include <cstdlib>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
+#include "toolkit/platform.hpp"
+#include "toolkit/posix/end_signals.hpp"
+#include "toolkit/posix/sound_server.hpp"
+#include "toolkit/wayland/wayland_platform.hpp"
+#include "toolkit/x11/x11_platform.hpp"
+
+namespace toolkit {
+
+namespace {
+
+bool env_set(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+}
+
+std::unique_ptr<Platform> open_wayland_or_x11(const std::string& application_id) {
+    std::string wayland_problem;
+    if (env_set("WAYLAND_DISPLAY") || env_set("WAYLAND_SOCKET")) {
+        if (auto wayland = open_wayland_platform(application_id, wayland_problem)) {
+            return wayland;
+        }
+    }
+    if (!env_set("DISPLAY")) {
+        throw WindowError(wayland_problem.empty()
+                              ? "no display (neither WAYLAND_DISPLAY nor DISPLAY is set)"
+                              : wayland_problem);
+    }
+    return open_x11_platform(application_id);
+}
+
+}  // namespace
+
+std::unique_ptr<Platform> open_desktop_platform(const std::string& application_id) {
+    // Before anything else, so that a display server that does not answer at start cannot
+    // hold a request to end.
+    EndSignals::watch();
+    // The environment is set while this is the only thread.
+    prepare_sound_server_client();
+    return open_wayland_or_x11(application_id);
+}
+
+// glibc would otherwise raise its mmap threshold after freeing a frame and keep the next ones
+// in its heap, holding on to the memory of every size a storm of resizes went through.
+void prepare_memory_for_frames() {
+#ifdef __GLIBC__
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
+}
+
+}  // namespace toolkit

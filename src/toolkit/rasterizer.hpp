@@ -1,0 +1,84 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "toolkit/canvas.hpp"
+#include "toolkit/fit.hpp"
+#include "toolkit/pixels.hpp"
+
+namespace toolkit {
+
+// What a text's layout covers about its origin, in the text's own units: its ink, and the
+// logical box the font gives its lines.
+struct TextExtents {
+    Box ink;
+    Box logical;
+};
+
+// Where a text goes: its item's point in the picture, and the scale it is drawn at about that
+// point; its layout starts at `origin`, in the picture's coordinates about the same point.
+struct TextPlacement {
+    double anchor_x = 0.0;
+    double anchor_y = 0.0;
+    Fit fit;
+    double scale = 1.0;
+    double origin_x = 0.0;
+    double origin_y = 0.0;
+};
+
+// A text laid out for one item, kept between paints so that only a new text is laid out
+// again. Each rasterizer keeps what it needs in its own kind.
+class TextLayout {
+  public:
+    virtual ~TextLayout() = default;
+};
+
+// Turns what the painter has placed on whole pixels into pixels: the one part of painting
+// that depends on the system's drawing library. Shapes are given in output pixels; a paint
+// runs from begin() to finish(), and only then do the target's pixels hold it.
+class Rasterizer {
+  public:
+    virtual ~Rasterizer() = default;
+
+    // Paints into these from now on.
+    virtual void target(const Pixels& pixels) = 0;
+
+    // Limited to `only` when given, else over the whole target.
+    virtual void begin(const Region* only) = 0;
+    virtual void finish() = 0;
+    // Fills all the paint may touch.
+    virtual void fill(const Colour& colour) = 0;
+    // Limits the rest of the paint further, to an area in output pixels.
+    virtual void clip(double x, double y, double width, double height) = 0;
+
+    // On whole pixels: the outline the ring of `line` pixels along the edge, the fill inside
+    // it; either may be absent.
+    virtual void rectangle(const PixelRect& box, const Colour& fill, const Colour& outline,
+                           int line) = 0;
+    // Smoothed: the fill the whole oval, the outline a line `line` pixels wide along its edge.
+    virtual void oval(const PixelRect& box, const Colour& fill, const Colour& outline,
+                      int line) = 0;
+
+    // The scale texts are drawn at changed (or is set the first time): what was laid out is
+    // measured anew. Called within a paint.
+    virtual void texts_at(const Fit& fit, double scale) = 0;
+    // Lays out `text` in `font`, kept in `layout`, made when null; what it covers.
+    virtual TextExtents lay_out(std::unique_ptr<TextLayout>& layout, const std::string& text,
+                                const Font& font) = 0;
+    virtual void text(TextLayout& layout, const Colour& colour, const TextPlacement& at) = 0;
+    // Without any font: hollow boxes in the picture's coordinates, `thickness` wide, one per
+    // character, filled with the even-odd rule.
+    virtual void hollow_boxes(const std::vector<Box>& boxes, double thickness, const Colour& colour,
+                              const Fit& fit) = 0;
+};
+
+// The system's own rasterizer.
+std::unique_ptr<Rasterizer> make_rasterizer();
+
+// Whether any font can be had. Without one, the system's text layout lays lines out at heights
+// of no meaning, so texts are drawn as a box per character instead, the same at every size.
+bool fonts_available();
+
+}  // namespace toolkit

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "toolkit/platform.hpp"
+
+namespace toolkit {
+
+// A window on the compositor WAYLAND_DISPLAY names; null, with the reason in `why_not`, when
+// it cannot be had, so that X11 can be tried next.
+std::unique_ptr<Platform> open_wayland_platform(const std::string& application_id,
+                                                std::string& why_not);
+
+}  // namespace toolkit
