@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything with warnings as errors and runs every test:
-# the unit and end-to-end suites, the same suites under ASan and UBSan, and a bounded fuzz run.
+# the unit and end-to-end suites, the Windows build's under Wine, the same Linux suites under
+# ASan and UBSan, and a bounded fuzz run.
 # Quick loop while working: (cd build-test && ctest -L unit)
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -11,6 +12,7 @@ scripts/check-format.sh
 cmake -S . -B build-test -DCOILRUN_WERROR=ON >/dev/null
 cmake --build build-test --parallel "$(nproc)"
 (cd build-test && ctest --output-on-failure --parallel "$(nproc)")
+scripts/windows-tests.sh build-test
 
 scripts/fuzz.sh "${COILRUN_FUZZ_SECONDS:-60}"
 scripts/sanitize.sh

@@ -26,7 +26,12 @@ for run in $(seq "$runs"); do
   echo "run $run of $runs: $(grep -E 'tests passed|tests failed' "$log.$run" || echo 'no summary') ($((SECONDS - started)) s)"
   # ctest's lines: "  3/9 Test #12: e2e.play ......   Passed   40.17 sec"
   grep -E '^ *[0-9]+/[0-9]+ Test +#' "$log.$run" >>"$log" || true
-  grep -E '^(FAIL|\*\*\*)' "$log.$run" | sed "s/^/    run $run: /" || true
+  if grep -E '^(FAIL|\*\*\*)' "$log.$run" | sed "s/^/    run $run: /"; then
+    # What the suites said, to see why.
+    mkdir -p "$build/stress-logs"
+    cp "$log.$run" "$build/stress-logs/$label-run-$run.log"
+    echo "    (all it printed: $build/stress-logs/$label-run-$run.log)"
+  fi
   rm -f "$log.$run"
 done
 

@@ -166,6 +166,53 @@ restart_clear_of_labels() {
   done
   return 1
 }
+# Starts new games until the food lies in row 5, the one the snake starts in heading right: it
+# eats within 30 ticks, as the board wraps.
+food_in_the_snakes_row() {
+  for _ in $(seq 60); do
+    keys space
+    sleep 0.05
+    eventually has_drawn_a_snake || continue
+    cells | sed -n 6p | grep -q F && return 0
+  done
+  return 1
+}
+
+# An eat cue and then a game-over cue in one recording, each tone whole and in its place.
+# Answers 2 when the snake did not come to eat, or Up and Left missed their tick.
+eat_then_game_over() {
+  food_in_the_snakes_row || return 1
+  local before tones
+  before=$(stat -c %s "$WORK/mixed.raw")
+  eaten() { [[ "$(segment_count)" -ge 4 ]]; }
+  within 4 eaten || { echo "       the snake did not eat"; return 2; }
+  sleep 0.3
+  keys Up Left
+  within 2 game_over_banner_up || { echo "       Up and Left missed their tick"; return 2; }
+  sleep 1.2
+  tail -c +$((before + 1)) "$WORK/mixed.raw" >"$WORK/cues.raw"
+  tones=$("$TONES" "$WORK/cues.raw")
+  echo "       heard (start ms, length ms, Hz): $(tr '\n' ';' <<<"$tones")"
+  awk 'function near(value, want, slack) { return value > want - slack && value < want + slack }
+       { hz[NR] = $3; ms[NR] = $2 }
+       END {
+         for (i = 1; i + 3 <= NR; ++i)
+           if (near(hz[i], 880, 40) && near(ms[i], 70, 12) && near(hz[i + 1], 990, 40) &&
+               near(ms[i + 1], 70, 12) && near(hz[i + 2], 300, 20) && near(ms[i + 2], 200, 15) &&
+               near(hz[i + 3], 200, 20) && near(ms[i + 3], 200, 15))
+             exit 0
+         exit 1
+       }' <<<"$tones"
+}
+
+# Left while heading right changes nothing: no turn back into the body, no game over.
+refuses_reversal() {
+  keys space
+  sleep 0.15
+  keys Left
+  sleep 0.4
+  [[ "$(segment_rows)" == "5 " && "$(banner_white)" == 0 ]]
+}
 # Where the game's picture lies in a compositor's output window, sought in the whole window:
 # within the box found before, the probe would answer in that box's coordinates. Sets
 # PROBE_AREA, for every later probe to look only there, and AREA_X, AREA_Y, AREA_W and AREA_H.
@@ -340,9 +387,11 @@ not_under() { ! under "$1" "$2"; }
 # the banner). Once per suite.
 BASE_PROCESS=
 BASE_PROBE=
+# A suite whose game starts another way says so in its own.
+start_and_end_without_a_display() { env DISPLAY= WAYLAND_DISPLAY= "$COILRUN"; }
 measure_baselines() {
   [[ -n "$BASE_PROBE" ]] && return
-  BASE_PROCESS=$(median_time_of 5 env DISPLAY= WAYLAND_DISPLAY= "$COILRUN")
+  BASE_PROCESS=$(median_time_of 5 start_and_end_without_a_display)
   BASE_PROBE=$(median_time_of 5 banner_white)
   echo "       on this machine now this build starts and ends in $BASE_PROCESS s, the probe" \
     "looks in $BASE_PROBE s: an end may take $(end_limit) s, a banner $(banner_limit) s"

@@ -105,18 +105,6 @@ cue_started() {
   done
   return 1
 }
-# Starts new games until the food lies in row 5, the one the snake starts in heading right: it
-# eats within 30 ticks, as the board wraps.
-food_in_the_snakes_row() {
-  for _ in $(seq 60); do
-    keys space
-    sleep 0.05
-    eventually has_drawn_a_snake || continue
-    cells | sed -n 6p | grep -q F && return 0
-  done
-  return 1
-}
-
 start_x
 export E2E_AUDIODRIVER=pulseaudio SDL_AUDIODRIVER=pulseaudio
 start_sound_server || { echo "FAIL - PipeWire did not start"; exit 1; }
@@ -126,33 +114,6 @@ measure_baselines
 
 check "between cues no stream of the game's is open on PipeWire" within 2 no_stream_of_the_game
 
-
-# An eat cue and then a game-over cue in one recording, each tone whole and in its place.
-# Answers 2 when the snake did not come to eat, or Up and Left missed their tick.
-eat_then_game_over() {
-  food_in_the_snakes_row || return 1
-  local before tones
-  before=$(stat -c %s "$WORK/mixed.raw")
-  eaten() { [[ "$(segment_count)" -ge 4 ]]; }
-  within 4 eaten || { echo "       the snake did not eat"; return 2; }
-  sleep 0.3
-  keys Up Left
-  within 2 banner_shown || { echo "       Up and Left missed their tick"; return 2; }
-  sleep 1.2
-  tail -c +$((before + 1)) "$WORK/mixed.raw" >"$WORK/cues.raw"
-  tones=$("$TONES" "$WORK/cues.raw")
-  echo "       heard (start ms, length ms, Hz): $(tr '\n' ';' <<<"$tones")"
-  awk 'function near(value, want, slack) { return value > want - slack && value < want + slack }
-       { hz[NR] = $3; ms[NR] = $2 }
-       END {
-         for (i = 1; i + 3 <= NR; ++i)
-           if (near(hz[i], 880, 40) && near(ms[i], 70, 12) && near(hz[i + 1], 990, 40) &&
-               near(ms[i + 1], 70, 12) && near(hz[i + 2], 300, 20) && near(ms[i + 2], 200, 15) &&
-               near(hz[i + 3], 200, 20) && near(ms[i + 3], 200, 15))
-             exit 0
-         exit 1
-       }' <<<"$tones"
-}
 
 check "the eat cue (880 then 990 Hz, 70 ms each) and the game-over cue (300 then 200 Hz, 200 ms each) arrive whole, in order" \
   until_brought_about 3 eat_then_game_over

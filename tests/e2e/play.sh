@@ -32,13 +32,6 @@ retry "the labels read \"Score: 0\" and \"(S)Sound: ON\"" 5 "$RACE_STEP" \
 
 retry "Down turns the snake down" 3 "$RACE_PRESS" turns_down
 
-refuses_reversal() {
-  keys space
-  sleep 0.15
-  keys Left
-  sleep 0.4
-  [[ "$(segment_rows)" == "5 " && "$(banner_white)" == 0 ]]
-}
 check "Left while heading right changes nothing" refuses_reversal
 
 sound_label_toggles() {

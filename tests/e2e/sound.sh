@@ -4,49 +4,8 @@
 # holds the game.
 TONES=$3
 source "$(dirname "$0")/lib.sh" "$1" "$2"
-for tool in pulseaudio pactl; do
-  command -v "$tool" >/dev/null || { echo "e2e: $tool is missing (scripts/install-deps.sh --test)"; exit 1; }
-done
-
-PA_PID=
-READER_PID=
-stop_sound_server() {
-  [[ -n "$PA_PID" ]] && kill -CONT "$PA_PID" 2>/dev/null && kill -KILL "$PA_PID" 2>/dev/null
-  [[ -n "$READER_PID" ]] && kill "$READER_PID" 2>/dev/null
-  wait "$PA_PID" "$READER_PID" 2>/dev/null || true
-  PA_PID=
-  READER_PID=
-}
+source "$(dirname "$0")/pulse.sh"
 trap 'stop_sound_server; cleanup' EXIT
-
-# In its own runtime directory, where the game looks for it as for a desktop's server. Its one
-# sink is a pipe read at the pace of a sound card, so the recording holds what it mixed; with
-# "null" as $1, the null sink a machine without a sound card has, slow to start a stream.
-start_sound_server() {
-  local sink="module-pipe-sink sink_name=mixed file=$WORK/mixed.fifo format=s16le rate=48000 channels=1 use_system_clock_for_timing=yes"
-  [[ "${1:-}" == null ]] && sink="module-null-sink sink_name=null rate=48000 channels=1"
-  export XDG_RUNTIME_DIR=$WORK/run HOME=$WORK/home
-  unset PULSE_SERVER
-  mkdir -p "$XDG_RUNTIME_DIR/pulse" "$HOME"
-  chmod 700 "$XDG_RUNTIME_DIR"
-  rm -f "$WORK/mixed.fifo"
-  mkfifo "$WORK/mixed.fifo"
-  pulseaudio --daemonize=no -n --use-pid-file=no --exit-idle-time=-1 --log-target=stderr \
-    --load="module-native-protocol-unix socket=$XDG_RUNTIME_DIR/pulse/native auth-anonymous=1" \
-    --load="$sink" \
-    >"$WORK/pulse.log" 2>&1 &
-  PA_PID=$!
-  cat "$WORK/mixed.fifo" >"$WORK/mixed.raw" &
-  READER_PID=$!
-  for _ in $(seq 100); do
-    pactl info >/dev/null 2>&1 && return 0
-    sleep 0.05
-  done
-  echo "the sound server did not start:" >&2
-  cat "$WORK/pulse.log" >&2
-  return 1
-}
-
 
 no_stream_of_the_game() { [[ -z "$(pactl list short sink-inputs 2>/dev/null)" ]]; }
 a_stream_of_the_game() { [[ -n "$(pactl list short sink-inputs 2>/dev/null)" ]]; }
@@ -71,6 +30,13 @@ cue_started() {
     within 0.5 a_stream_of_the_game && return 0
   done
   return 1
+}
+
+# A close or SIGTERM gives an audio thread stuck in a sound server that does not answer this
+# long before leaving it be, as the game is made to.
+AUDIO_GRACE=0.3
+end_limit_with_a_hung_server() {
+  awk -v l="$(end_limit)" -v g="$AUDIO_GRACE" 'BEGIN { print l + g }'
 }
 
 # Sends SIGTERM, or closes the window, and waits at most $2 seconds for status 0.
@@ -181,7 +147,7 @@ hung_at_start() {
   echo "       window shown after $shown s, with the server answering after $healthy s"
   under "$shown" "$(awk -v h="$healthy" -v n="$NOTICEABLE" 'BEGIN { print h + n }')" || return 1
   game_over_shown_within "$(banner_limit)" || return 1
-  ends_within term "$(end_limit)"
+  ends_within term "$(end_limit_with_a_hung_server)"
 }
 check "a hung server holds neither the window, the game over, nor SIGTERM" hung_at_start
 kill -CONT "$PA_PID"
@@ -195,7 +161,7 @@ hung_during_a_cue() {
   within "$(banner_limit)" banner_shown || return 1
   keys space
   eventually has_drawn_a_snake || return 1
-  ends_within close "$(end_limit)"
+  ends_within close "$(end_limit_with_a_hung_server)"
 }
 check "a server that hangs in a cue lets the game go on, and closing ends it" hung_during_a_cue
 kill -CONT "$PA_PID"

@@ -1,0 +1,46 @@
+# A private PulseAudio for the suites that listen to the game: in its own runtime directory,
+# its one sink a pipe read at the pace of a sound card into $WORK/mixed.raw.
+# Usage: source pulse.sh, after lib.sh.
+for tool in pulseaudio pactl; do
+  command -v "$tool" >/dev/null || { echo "e2e: $tool is missing (scripts/install-deps.sh --test)"; exit 1; }
+done
+
+PA_PID=
+READER_PID=
+stop_sound_server() {
+  [[ -n "$PA_PID" ]] && kill -CONT "$PA_PID" 2>/dev/null && kill -KILL "$PA_PID" 2>/dev/null
+  [[ -n "$READER_PID" ]] && kill "$READER_PID" 2>/dev/null
+  wait "$PA_PID" "$READER_PID" 2>/dev/null || true
+  PA_PID=
+  READER_PID=
+}
+
+# In its own runtime directory, where the game looks for it as for a desktop's server. Its one
+# sink is a pipe read at the pace of a sound card, so the recording holds what it mixed; with
+# "null" as $1, the null sink a machine without a sound card has, slow to start a stream.
+start_sound_server() {
+  local sink="module-pipe-sink sink_name=mixed file=$WORK/mixed.fifo format=s16le rate=48000 channels=1 use_system_clock_for_timing=yes"
+  [[ "${1:-}" == null ]] && sink="module-null-sink sink_name=null rate=48000 channels=1"
+  export XDG_RUNTIME_DIR=$WORK/run HOME=$WORK/home
+  unset PULSE_SERVER
+  mkdir -p "$XDG_RUNTIME_DIR/pulse" "$HOME"
+  chmod 700 "$XDG_RUNTIME_DIR"
+  rm -f "$WORK/mixed.fifo"
+  mkfifo "$WORK/mixed.fifo"
+  pulseaudio --daemonize=no -n --use-pid-file=no --exit-idle-time=-1 --log-target=stderr \
+    --load="module-native-protocol-unix socket=$XDG_RUNTIME_DIR/pulse/native auth-anonymous=1" \
+    --load="$sink" \
+    >"$WORK/pulse.log" 2>&1 &
+  PA_PID=$!
+  cat "$WORK/mixed.fifo" >"$WORK/mixed.raw" &
+  READER_PID=$!
+  for _ in $(seq 100); do
+    pactl info >/dev/null 2>&1 && return 0
+    sleep 0.05
+  done
+  echo "the sound server did not start:" >&2
+  cat "$WORK/pulse.log" >&2
+  return 1
+}
+
+

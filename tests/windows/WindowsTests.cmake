@@ -1,0 +1,38 @@
+# The unit suite cross-built for Windows and run under Wine by ctest, with the tests of
+# Windows' own parts.
+find_program(COILRUN_WINE64 wine64 PATHS /usr/lib/wine NO_DEFAULT_PATH REQUIRED)
+find_program(COILRUN_WINESERVER wineserver PATHS /usr/lib/wine NO_DEFAULT_PATH REQUIRED)
+set(COILRUN_WINE_ROOT ${CMAKE_BINARY_DIR}/wine)
+file(MAKE_DIRECTORY ${COILRUN_WINE_ROOT})
+configure_file(${CMAKE_CURRENT_SOURCE_DIR}/windows/wine-run.sh.in ${COILRUN_WINE_ROOT}/wine-run.sh
+               @ONLY FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
+               GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+set(COILRUN_WINE_RUN ${COILRUN_WINE_ROOT}/wine-run.sh)
+
+add_executable(coilrun_windows_tests test_win32_keys.cpp)
+target_link_libraries(coilrun_windows_tests PRIVATE coilrun_game GTest::gtest GTest::gtest_main)
+target_include_directories(coilrun_windows_tests PRIVATE ${CMAKE_SOURCE_DIR}/src)
+
+foreach(suite coilrun_tests coilrun_windows_tests)
+  set_target_properties(${suite} PROPERTIES CROSSCOMPILING_EMULATOR ${COILRUN_WINE_RUN})
+endforeach()
+# Listed when ctest runs, under Wine, rather than when they are built.
+gtest_discover_tests(coilrun_tests PROPERTIES LABELS unit.windows TIMEOUT 120
+                     DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120)
+gtest_discover_tests(coilrun_windows_tests PROPERTIES LABELS unit.windows TIMEOUT 120
+                     DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120)
+
+# End to end: the exe under Wine in a private X server, with a private PulseAudio, read with
+# the Linux build's probe and tone reader (COILRUN_LINUX_TESTS: that build's tests folder).
+add_executable(coilrun_tell windows/tell_window.cpp)
+target_compile_definitions(coilrun_tell PRIVATE UNICODE _UNICODE _WIN32_WINNT=0x0A00)
+target_link_libraries(coilrun_tell PRIVATE coilrun_warnings)
+set(COILRUN_LINUX_TESTS "" CACHE PATH "The Linux build's tests folder, with its probe and tone reader")
+if(COILRUN_LINUX_TESTS)
+  add_test(NAME e2e.windows
+           COMMAND setsid --wait ${CMAKE_CURRENT_SOURCE_DIR}/e2e/windows.sh $<TARGET_FILE:coilrun>
+                   ${COILRUN_LINUX_TESTS}/coilrun_probe ${COILRUN_LINUX_TESTS}/coilrun_tones
+                   ${COILRUN_WINE_RUN} $<TARGET_FILE:coilrun_tell>)
+  set_tests_properties(e2e.windows PROPERTIES TIMEOUT 600 RUN_SERIAL TRUE LABELS e2e)
+endif()
+
