@@ -41,3 +41,5 @@ configure_file(data/windows/coilrun.rc.in ${CMAKE_CURRENT_BINARY_DIR}/coilrun.rc
 set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/coilrun.rc PROPERTIES
                             OBJECT_DEPENDS "${COILRUN_ICO};${CMAKE_CURRENT_SOURCE_DIR}/data/windows/coilrun.manifest")
 set(COILRUN_EXE_RESOURCES ${CMAKE_CURRENT_BINARY_DIR}/coilrun.rc)
+
+include(cmake/WindowsPackages.cmake)

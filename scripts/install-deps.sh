@@ -18,7 +18,7 @@ test_packages=(
   pulseaudio pulseaudio-utils pipewire pipewire-pulse wireplumber
   clang libclang-rt-14-dev clang-format llvm
   desktop-file-utils appstream lintian mandoc
-  g++-mingw-w64-x86-64-posix wine wine64 icoutils
+  g++-mingw-w64-x86-64-posix wine wine64 icoutils wixl zip unzip
 )
 
 wanted=("${build_packages[@]}")

@@ -8,5 +8,5 @@ linux_build=${1:-build-test}
 cmake -S . -B build-windows --toolchain cmake/mingw-w64-x86_64.cmake -DCOILRUN_WERROR=ON \
   -DCOILRUN_BENCHMARKS=OFF -DBUILD_TESTING=ON -DCOILRUN_LINUX_TESTS="$PWD/$linux_build/tests" \
   >/dev/null
-cmake --build build-windows --parallel "$(nproc)"
+cmake --build build-windows --parallel "$(nproc)" --target all msi zip
 (cd build-windows && ctest --output-on-failure --parallel "$(nproc)")

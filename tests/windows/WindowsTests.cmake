@@ -36,3 +36,14 @@ if(COILRUN_LINUX_TESTS)
   set_tests_properties(e2e.windows PROPERTIES TIMEOUT 600 RUN_SERIAL TRUE LABELS e2e)
 endif()
 
+# The MSI and the zip, installed, upgraded, removed and run under Wine; built first by the
+# `msi` and `zip` targets.
+math(EXPR COILRUN_NEXT_PATCH "${PROJECT_VERSION_PATCH} + 1")
+set(COILRUN_NEWER_VERSION ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${COILRUN_NEXT_PATCH})
+if(COILRUN_LINUX_TESTS)
+  add_test(NAME install.windows
+           COMMAND setsid --wait ${CMAKE_CURRENT_SOURCE_DIR}/windows/install.sh ${CMAKE_BINARY_DIR}
+                   ${COILRUN_LINUX_TESTS}/coilrun_probe ${COILRUN_WINE_RUN} ${PROJECT_VERSION}
+                   ${COILRUN_NEWER_VERSION})
+  set_tests_properties(install.windows PROPERTIES TIMEOUT 600 RUN_SERIAL TRUE LABELS install)
+endif()
