@@ -32,25 +32,19 @@ bool overlap(const PixelRect& a, const PixelRect& b) {
     return !intersection(a, b).empty();
 }
 
+bool contains(const PixelRect& outer, const PixelRect& inner) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.right() <= outer.right() &&
+           inner.bottom() <= outer.bottom();
+}
+
 void Region::add(const PixelRect& area) {
-    if (area.empty()) {
+    if (area.empty() || std::any_of(areas_.begin(), areas_.end(), [&area](const PixelRect& mine) {
+            return contains(mine, area);
+        })) {
         return;
     }
-    // The new area swallows every area it overlaps, and then those its larger box overlaps.
-    PixelRect joined = area;
-    for (bool grew = true; grew;) {
-        grew = false;
-        for (auto it = areas_.begin(); it != areas_.end();) {
-            if (overlap(*it, joined)) {
-                joined = bounding(joined, *it);
-                it = areas_.erase(it);
-                grew = true;
-            } else {
-                ++it;
-            }
-        }
-    }
-    areas_.push_back(joined);
+    std::erase_if(areas_, [&area](const PixelRect& mine) { return contains(area, mine); });
+    areas_.push_back(area);
 }
 
 void Region::add(const Region& other) {

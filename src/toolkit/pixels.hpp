@@ -23,11 +23,11 @@ PixelRect intersection(const PixelRect& a, const PixelRect& b);
 // The smallest area holding both; the other one when either is empty.
 PixelRect bounding(const PixelRect& a, const PixelRect& b);
 bool overlap(const PixelRect& a, const PixelRect& b);
+bool contains(const PixelRect& outer, const PixelRect& inner);
 
-// What changed in a picture: a few areas of whole pixels that never overlap. Areas that would
-// overlap are joined into the one box around them, so it may hold a little more than was
-// added, never less: enough for painting and putting on screen, where a pixel painted again
-// is the same pixel.
+// What changed in a picture: a few areas of whole pixels, exactly what was added. Areas may
+// overlap, as a pixel painted or put on screen twice is the same pixel; one that lies inside
+// another is not kept twice.
 class Region {
   public:
     Region() = default;

@@ -123,15 +123,21 @@ void CairoRasterizer::target(cairo_t* cr) {
 }
 
 void CairoRasterizer::begin(const Region* only) {
-    if (surface_ && cr_ == own_cr_.get()) {
-        // Whoever owns the pixels may have written them meanwhile.
-        cairo_surface_mark_dirty(surface_.get());
-    }
+    // Pixels the platform wrote meanwhile (a buffer brought up to date) need no telling: Cairo
+    // reads its image surfaces' memory afresh each time, and never holds the target as a source.
     cairo_save(cr_);
     cairo_identity_matrix(cr_);
     if (only != nullptr) {
+        // As bands that do not overlap, which Cairo clips to as a region, its fast path.
+        const CairoRegionPtr bands(cairo_region_create());
         for (const PixelRect& area : only->areas()) {
-            cairo_rectangle(cr_, area.x, area.y, area.width, area.height);
+            const cairo_rectangle_int_t box{area.x, area.y, area.width, area.height};
+            cairo_region_union_rectangle(bands.get(), &box);
+        }
+        for (int i = 0; i < cairo_region_num_rectangles(bands.get()); ++i) {
+            cairo_rectangle_int_t box;
+            cairo_region_get_rectangle(bands.get(), i, &box);
+            cairo_rectangle(cr_, box.x, box.y, box.width, box.height);
         }
         cairo_clip(cr_);
     }

@@ -103,8 +103,6 @@ class GdiRasterizer final : public Rasterizer {
   private:
     HFONT font_of(const Font& font, int pixels);
     void fill_rect(const PixelRect& area, const Colour& colour);
-    // What the paint may touch: the areas asked for, within the picture's clip.
-    std::vector<PixelRect> paintable() const;
 
     win32::DibSection canvas_;
     Pixels target_;
@@ -199,16 +197,6 @@ void GdiRasterizer::rectangle(const PixelRect& box, const Colour& fill, const Co
     }
 }
 
-std::vector<PixelRect> GdiRasterizer::paintable() const {
-    std::vector<PixelRect> areas;
-    for (const PixelRect& area : only_.areas()) {
-        if (const PixelRect inside = intersection(area, picture_); !inside.empty()) {
-            areas.push_back(inside);
-        }
-    }
-    return areas;
-}
-
 // The fill covers the oval in the box; the outline, a line `line` pixels wide, the band
 // between its edge and the oval `line` pixels inside it. Each pixel takes its share of both.
 void GdiRasterizer::oval(const PixelRect& box, const Colour& fill, const Colour& outline,
@@ -234,30 +222,32 @@ void GdiRasterizer::oval(const PixelRect& box, const Colour& fill, const Colour&
     const std::uint32_t fill_word = word_of(fill);
     const std::uint32_t outline_word = word_of(outline);
     const Pixels& pixels = canvas_.pixels();
-    for (const PixelRect& area : paintable()) {
-        const PixelRect within = intersection(area, box);
-        for (int y = within.y; y < within.bottom(); ++y) {
-            for (int x = within.x; x < within.right(); ++x) {
-                int in_oval = 0;
-                int in_band = 0;
-                for (int sy = 0; sy < kSamples; ++sy) {
-                    for (int sx = 0; sx < kSamples; ++sx) {
-                        const double px = x + (sx + 0.5) / kSamples;
-                        const double py = y + (sy + 0.5) / kSamples;
-                        if (inside(px, py, 0.0)) {
-                            ++in_oval;
-                            in_band += inside(px, py, line) ? 0 : 1;
-                        }
+    const PixelRect within = intersection(intersection(box, picture_), only_.extents());
+    for (int y = within.y; y < within.bottom(); ++y) {
+        for (int x = within.x; x < within.right(); ++x) {
+            // Each pixel once, though the areas asked for may overlap.
+            if (!only_.touches({x, y, 1, 1})) {
+                continue;
+            }
+            int in_oval = 0;
+            int in_band = 0;
+            for (int sy = 0; sy < kSamples; ++sy) {
+                for (int sx = 0; sx < kSamples; ++sx) {
+                    const double px = x + (sx + 0.5) / kSamples;
+                    const double py = y + (sy + 0.5) / kSamples;
+                    if (inside(px, py, 0.0)) {
+                        ++in_oval;
+                        in_band += inside(px, py, line) ? 0 : 1;
                     }
                 }
-                constexpr double kAll = kSamples * kSamples;
-                std::uint32_t& word = pixels.at(x, y);
-                if (fill.present) {
-                    word = mix(word, fill_word, in_oval / kAll);
-                }
-                if (outline.present) {
-                    word = mix(word, outline_word, in_band / kAll);
-                }
+            }
+            constexpr double kAll = kSamples * kSamples;
+            std::uint32_t& word = pixels.at(x, y);
+            if (fill.present) {
+                word = mix(word, fill_word, in_oval / kAll);
+            }
+            if (outline.present) {
+                word = mix(word, outline_word, in_band / kAll);
             }
         }
     }
