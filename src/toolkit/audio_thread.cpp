@@ -25,12 +25,12 @@ AudioThread::AudioThread(std::unique_ptr<SoundDevice> device, const SoundTimings
     : timings_(timings), device_(std::move(device)) {}
 
 std::shared_ptr<AudioThread> AudioThread::start(std::unique_ptr<SoundDevice> device,
-                                                const SoundTimings& timings) {
+                                                const SoundTimings& timings, std::thread& runner) {
     auto audio = std::shared_ptr<AudioThread>(new AudioThread(std::move(device), timings));
     try {
-        // Detached: the thread holds its own reference, and one stuck in the sound system at
-        // exit goes with the process.
-        std::thread([audio] { audio->serve(); }).detach();
+        // The thread holds its own reference, so that one stuck in the sound system at exit
+        // may be left to go with the process.
+        runner = std::thread([audio] { audio->serve(); });
     } catch (const std::system_error& error) {
         audio->refuse(error.what());
     }

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "toolkit/sound_device.hpp"
@@ -26,9 +27,10 @@ class AudioThread {
   public:
     using Clock = std::chrono::steady_clock;
 
-    // Starts the thread. The environment the sound system reads must be set before.
+    // Starts the thread, given to `runner` to join once stop() says it ended, or else to let
+    // go. The environment the sound system reads must be set before.
     static std::shared_ptr<AudioThread> start(std::unique_ptr<SoundDevice> device,
-                                              const SoundTimings& timings);
+                                              const SoundTimings& timings, std::thread& runner);
 
     // Queues the samples behind those of the same cue; a new cue takes the place of whatever
     // of the last one is still waiting, so the sound never lags the game by more than a cue.

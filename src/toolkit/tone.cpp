@@ -31,14 +31,26 @@ struct Tone::Impl {
     using Clock = std::chrono::steady_clock;
 
     Impl(std::unique_ptr<SoundDevice> device, const SoundTimings& timings)
-        : timings(timings), audio(AudioThread::start(std::move(device), timings)) {}
-    ~Impl() { audio->stop(kStopGrace); }
+        : timings(timings), audio(AudioThread::start(std::move(device), timings, runner)) {}
+    // A thread that ended is joined, so that none is still finishing as the process exits
+    // (which Windows' runtime does not survive); one stuck in the sound system is let go.
+    ~Impl() {
+        const bool ended = audio->stop(kStopGrace);
+        if (runner.joinable()) {
+            if (ended) {
+                runner.join();
+            } else {
+                runner.detach();
+            }
+        }
+    }
 
     void play(int freq, int duration_ms);
     void tell_silent_once(const std::string& reason);
     bool should_stop() const { return interrupted && interrupted(); }
 
     const SoundTimings timings;
+    std::thread runner;
     std::shared_ptr<AudioThread> audio;
     // When the last tone ended, to tell the tones of one cue from the next cue.
     std::optional<Clock::time_point> last_end;

@@ -69,6 +69,19 @@ check "the title is the game's, in UTF-16 from UTF-8" \
 check "at 96 dpi the picture is 600 x 400, every pixel of every segment its fill or outline" \
   picture_is_sharp_at 600 400
 
+# At 1x a cell is 20 pixels: the food's round edge shows pixels that are none of its two
+# colours nor the background, as on Linux; GDI's own ovals would have none.
+food_is_smoothed() {
+  local row col x y blended
+  read -r row col < <(cells | awk '{ i = index($0, "F"); if (i) { print NR - 1, i - 1; exit } }')
+  [[ -n "$row" ]] || return 1
+  x=$((col * 20)) y=$((row * 20))
+  blended=$("$PROBE" "$WID" other 1a1a1a,ff5252,c62828 "$x" "$y" $((x + 20)) $((y + 20)))
+  echo "       $blended pixels of the food's cell blend its colours"
+  ((blended > 0))
+}
+check "the food's round edge is smoothed" food_is_smoothed
+
 # From a fresh start, the head's column along row 5 over a second and a half.
 steps_a_second() {
   keys space
