@@ -167,9 +167,10 @@ restart_clear_of_labels() {
   return 1
 }
 # Starts new games until the food lies in row 5, the one the snake starts in heading right: it
-# eats within 30 ticks, as the board wraps.
+# eats within 30 ticks, as the board wraps. One start in twenty puts it there: 150 starts miss
+# one time in two thousand.
 food_in_the_snakes_row() {
-  for _ in $(seq 60); do
+  for _ in $(seq 150); do
     keys space
     sleep 0.05
     eventually has_drawn_a_snake || continue
@@ -179,9 +180,10 @@ food_in_the_snakes_row() {
 }
 
 # An eat cue and then a game-over cue in one recording, each tone whole and in its place.
-# Answers 2 when the snake did not come to eat, or Up and Left missed their tick.
+# Answers 2 when no food came in the snake's row, the snake did not come to eat, or Up and Left
+# missed their tick.
 eat_then_game_over() {
-  food_in_the_snakes_row || return 1
+  food_in_the_snakes_row || { echo "       no food came in the snake's row"; return 2; }
   local before tones
   before=$(stat -c %s "$WORK/mixed.raw")
   eaten() { [[ "$(segment_count)" -ge 4 ]]; }
