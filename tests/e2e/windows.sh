@@ -12,7 +12,7 @@ source "$(dirname "$0")/pulse.sh"
 trap 'stop_sound_server; cleanup' EXIT
 
 # A prefix of the suite's own, where the desktop's DPI can be changed.
-export COILRUN_WINE_ROOT=$WORK/wine
+export COILRUN_WINE_ROOT=$WORK/wine COILRUN_WINE_AUDIO=pulse
 mkdir -p "$COILRUN_WINE_ROOT"
 wine_run() { "$WINE_RUN" "$@"; }
 start_and_end_without_a_display() { DISPLAY= wine_run "$EXE"; }

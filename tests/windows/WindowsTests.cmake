@@ -16,11 +16,17 @@ target_include_directories(coilrun_windows_tests PRIVATE ${CMAKE_SOURCE_DIR}/src
 foreach(suite coilrun_tests coilrun_windows_tests)
   set_target_properties(${suite} PROPERTIES CROSSCOMPILING_EMULATOR ${COILRUN_WINE_RUN})
 endforeach()
+# One Wine server for the whole run: one that went away between two tests, and a program
+# that came just then, failed a test now and then on a busy machine.
+add_test(NAME windows.wine_up COMMAND ${COILRUN_WINE_RUN} --up)
+set_tests_properties(windows.wine_up PROPERTIES FIXTURES_SETUP wine LABELS unit.windows)
+add_test(NAME windows.wine_down COMMAND ${COILRUN_WINE_RUN} --down)
+set_tests_properties(windows.wine_down PROPERTIES FIXTURES_CLEANUP wine LABELS unit.windows)
 # Listed when ctest runs, under Wine, rather than when they are built.
-gtest_discover_tests(coilrun_tests PROPERTIES LABELS unit.windows TIMEOUT 120
-                     DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120)
-gtest_discover_tests(coilrun_windows_tests PROPERTIES LABELS unit.windows TIMEOUT 120
-                     DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120)
+foreach(suite coilrun_tests coilrun_windows_tests)
+  gtest_discover_tests(${suite} PROPERTIES LABELS unit.windows TIMEOUT 120 FIXTURES_REQUIRED wine
+                       DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120)
+endforeach()
 
 # End to end: the exe under Wine in a private X server, with a private PulseAudio, read with
 # the Linux build's probe and tone reader (COILRUN_LINUX_TESTS: that build's tests folder).

@@ -25,9 +25,10 @@ namespace {
 using win32::ComPtr;
 
 constexpr int kSampleRate = Tone::kSampleRate;
-// The device's buffer: long enough to ride out the audio thread's look every 10 ms on a busy
-// machine, short enough that a tone ends when the game thinks it does.
-constexpr REFERENCE_TIME kBufferDuration = 60 * 10000;  // 100 ns units
+// The device's buffer holds the longest cue whole, so that a busy machine, on which the audio
+// thread may not run for a while, cannot starve a tone into pieces; in shared mode a tone
+// written at once is heard at once, whatever the buffer's length.
+constexpr REFERENCE_TIME kBufferDuration = 500 * 10000;  // 100 ns units
 // The documented identifiers of the system's device enumerator and of samples as floats.
 constexpr CLSID kDeviceEnumerator = {
     0xbcde0395, 0xe52f, 0x467c, {0x8e, 0x3d, 0xc4, 0x57, 0x92, 0x91, 0x69, 0x2e}};
@@ -85,7 +86,9 @@ class WasapiSoundDevice final : public SoundDevice {
     // the first of them the rate conversion is.
     std::deque<std::int16_t> waiting_;
     double position_ = 0.0;
+    // How long the device takes to play what it holds, as of the last samples it took.
     std::chrono::milliseconds buffered_{0};
+    std::chrono::milliseconds latency_{0};
     bool lost_ = false;
 };
 
@@ -159,8 +162,8 @@ std::string WasapiSoundDevice::open() {
     channels_ = std::max<int>(1, format->nChannels);
     floats_ = floats;
     frames_ = frames;
-    buffered_ =
-        std::chrono::milliseconds(static_cast<long long>(frames) * 1000 / rate_ + latency / 10000);
+    latency_ = std::chrono::milliseconds(latency / 10000);
+    buffered_ = latency_;
     client_ = std::move(client);
     render_ = std::move(render);
     return {};
@@ -220,6 +223,9 @@ void WasapiSoundDevice::top_up() {
         position_ += step;
     }
     check(render_->ReleaseBuffer(frames, 0));
+    // What it has taken is heard once what was there before, and then this, has played.
+    buffered_ = latency_ +
+                std::chrono::milliseconds(static_cast<long long>(padding + frames) * 1000 / rate_);
     const auto used = std::min(waiting_.size(), static_cast<std::size_t>(position_));
     waiting_.erase(waiting_.begin(), waiting_.begin() + static_cast<std::ptrdiff_t>(used));
     position_ -= static_cast<double>(used);
