@@ -41,7 +41,14 @@ newer_msi() {
 msiexec() { wine_run msiexec "$1" "$(windows_path "$2")" /qn; }
 
 installed_files() { (cd "$PROGRAM" 2>/dev/null && ls -A) | tr '\n' ' '; }
-uninstall_entries() { wine_run reg query "$UNINSTALL" /s 2>/dev/null | tr -d '\r'; }
+# Asked twice when the first answer is empty: on a busy machine reg.exe now and then gets no
+# answer from Wine's server in time.
+uninstall_entries() {
+  local entries
+  entries=$(wine_run reg query "$UNINSTALL" /s 2>/dev/null | tr -d '\r')
+  [[ -n "$entries" ]] || entries=$(wine_run reg query "$UNINSTALL" /s 2>/dev/null | tr -d '\r')
+  echo "$entries"
+}
 entries_named_coilrun() { uninstall_entries | grep -c 'DisplayName *REG_SZ *Coilrun$' || true; }
 entry_value() { uninstall_entries | awk -v name="$1" '$1 == name { $1 = ""; $2 = ""; sub(/^ +/, ""); print }'; }
 
@@ -54,9 +61,11 @@ check "the MSI installs silently: the game and its licence in Program Files\\Coi
   installs
 
 entry_is_complete() {
-  echo "       $(entry_value DisplayName), $(entry_value DisplayVersion), $(entry_value Publisher)"
-  [[ "$(entries_named_coilrun)" == 1 && "$(entry_value DisplayVersion)" == "$VERSION" &&
-    "$(entry_value Publisher)" == "The Coilrun developers" ]] &&
+  local entries version publisher
+  entries=$(entries_named_coilrun) version=$(entry_value DisplayVersion)
+  publisher=$(entry_value Publisher)
+  echo "       $entries entry: $(entry_value DisplayName), $version, $publisher"
+  [[ "$entries" == 1 && "$version" == "$VERSION" && "$publisher" == "The Coilrun developers" ]] &&
     wine_run reg query 'HKLM\Software\Classes\Installer\Products' /s 2>/dev/null |
     grep -q 'ProductIcon.*coilrun\.ico'
 }
@@ -87,9 +96,10 @@ check "and closes" closes
 upgrades() {
   newer_msi || { echo "       wixl could not build $NEWER"; return 1; }
   msiexec /i "$WORK/coilrun-$NEWER-x64.msi" || return 1
-  echo "       installed: $(installed_files); entries: $(entries_named_coilrun), $(entry_value DisplayVersion)"
-  [[ "$(installed_files)" == "LICENSE.txt coilrun.exe " && "$(entries_named_coilrun)" == 1 &&
-    "$(entry_value DisplayVersion)" == "$NEWER" ]]
+  local files entries version
+  files=$(installed_files) entries=$(entries_named_coilrun) version=$(entry_value DisplayVersion)
+  echo "       installed: $files; entries: $entries, $version"
+  [[ "$files" == "LICENSE.txt coilrun.exe " && "$entries" == 1 && "$version" == "$NEWER" ]]
 }
 check "a newer version installed over it replaces it: one copy, one uninstall entry, the new version" \
   upgrades
