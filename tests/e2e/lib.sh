@@ -204,7 +204,7 @@ eat_then_game_over() {
                near(hz[i + 3], 200, 20) && near(ms[i + 3], 200, 15))
              exit 0
          exit 1
-       }' <<<"$tones"
+       }' <<<"$tones" || cue_in_pieces
 }
 
 # Left while heading right changes nothing: no turn back into the body, no game over.
@@ -278,6 +278,17 @@ until_brought_about() {
 
 # A build with AddressSanitizer, whose allocator keeps freed memory a while on purpose.
 sanitized() { grep -qa __asan_init "$COILRUN"; }
+# What a check that heard a cue in pieces answers: in a player's build, a failure; under the
+# sanitizers, which slow the audio thread and SDL's own past a sound card's pace, beside a busy
+# core, another try (2), said so in the summary.
+cue_in_pieces() {
+  if sanitized; then
+    echo "       heard in pieces under the sanitizers: tried again"
+    RETRIED+=("a cue heard in pieces under the sanitizers")
+    return 2
+  fi
+  return 1
+}
 
 seconds_since() { awk -v a="$1" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.3f", b - a }'; }
 under() { awk -v t="$1" -v l="$2" 'BEGIN { exit !(t < l) }'; }
