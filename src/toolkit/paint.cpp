@@ -7,15 +7,12 @@ namespace toolkit {
 
 namespace {
 
-// Font sizes are points at the usual desktop resolution, whatever the output's scale.
-constexpr double kDotsPerInch = 96.0;
-
 // A text laid out as one hollow box per character, as where a font lacks a glyph: what is
 // drawn when there is no font at all. Lines are left-aligned, the block centred on its point.
 class BoxText {
   public:
     explicit BoxText(const Item& item) : x_(item.x1), y_(item.y1) {
-        em_ = item.font.points * kDotsPerInch / 72.0;
+        em_ = em_of(item.font);
         std::vector<int> line{0};
         for (const unsigned char c : item.text) {
             if (c == '\n') {

@@ -10,6 +10,13 @@
 
 namespace toolkit {
 
+// Font sizes are points at the usual desktop resolution, whatever the output's scale.
+constexpr double kDotsPerInch = 96.0;
+// A font's size in the picture's units.
+inline double em_of(const Font& font) {
+    return font.points * kDotsPerInch / 72.0;
+}
+
 // What a text's layout covers about its origin, in the text's own units: its ink, and the
 // logical box the font gives its lines.
 struct TextExtents {

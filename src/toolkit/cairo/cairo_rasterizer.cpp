@@ -14,9 +14,6 @@ namespace toolkit {
 
 namespace {
 
-// Font sizes are points at the usual desktop resolution, whatever the output's scale.
-constexpr double kDotsPerInch = 96.0;
-
 struct PangoText final : TextLayout {
     PangoLayoutPtr layout;
     std::string text;

@@ -18,17 +18,11 @@ namespace toolkit {
 
 namespace {
 
-// Font sizes are points at the usual desktop resolution, whatever the output's scale.
-constexpr double kDotsPerInch = 96.0;
 // Texts are measured at this many times their size, where GDI's widths are nearly those of the
 // font's design, so that their boxes hold at every scale they are drawn at.
 constexpr double kMeasureScale = 4.0;
 // Samples per pixel along each axis, for how much of a pixel an oval covers.
 constexpr int kSamples = 4;
-
-double em_of(const Font& font) {
-    return font.points * kDotsPerInch / 72.0;
-}
 
 COLORREF colour_ref(const Colour& colour) {
     const auto byte = [](double channel) {

@@ -35,6 +35,11 @@ constexpr int kIconResource = 1;
 std::atomic<bool> end_asked{false};
 HANDLE end_event = nullptr;
 
+void ask_to_end() {
+    end_asked = true;
+    SetEvent(end_event);
+}
+
 BOOL WINAPI on_console_event(DWORD event) {
     switch (event) {
         case CTRL_C_EVENT:
@@ -42,17 +47,11 @@ BOOL WINAPI on_console_event(DWORD event) {
         case CTRL_CLOSE_EVENT:
         case CTRL_LOGOFF_EVENT:
         case CTRL_SHUTDOWN_EVENT:
-            end_asked = true;
-            SetEvent(end_event);
+            ask_to_end();
             return TRUE;
         default:
             return FALSE;
     }
-}
-
-void ask_to_end() {
-    end_asked = true;
-    SetEvent(end_event);
 }
 
 // A waitable timer that comes back on time: the default 15.6 ms clock would make each 100 ms
