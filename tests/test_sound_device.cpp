@@ -26,6 +26,10 @@ struct Script {
     std::optional<milliseconds> drains_after = milliseconds(0);
     // The first device opened goes away this long after it opened.
     std::optional<milliseconds> first_lost_after;
+    // Takes its samples a block of this many at a time, each as the last starts to play, as
+    // a sound server's client does; one by one, when 0.
+    std::size_t block = 0;
+    milliseconds lead{0};
 };
 
 // What the device went through, kept apart from it so the test reads it after the tone ends.
@@ -37,6 +41,8 @@ struct Record {
     int clears = 0;
     std::size_t given = 0;
     std::size_t taken = 0;
+    // Samples queued after the device had run dry within a cue: a gap heard in it.
+    int gaps = 0;
 };
 
 class ScriptedDevice final : public toolkit::SoundDevice {
@@ -52,14 +58,20 @@ class ScriptedDevice final : public toolkit::SoundDevice {
         open_ = true;
         opened_at_ = last_ = Clock::now();
         queued_ = taken_ = 0;
+        idle_ = true;
+        start_cue();
         return {};
     }
     bool is_open() const override { return open_; }
     std::string queue(const std::vector<std::int16_t>& samples) override {
         std::lock_guard lock(record_->mutex);
         advance();
+        if (ran_dry_) {
+            ++record_->gaps;
+        }
         queued_ += samples.size();
         record_->given += samples.size();
+        advance();
         return {};
     }
     std::size_t queued() override {
@@ -68,10 +80,12 @@ class ScriptedDevice final : public toolkit::SoundDevice {
         return queued_ - taken_;
     }
     milliseconds buffered() const override { return milliseconds(10); }
+    milliseconds lead() const override { return script_.lead; }
     void clear() override {
         std::lock_guard lock(record_->mutex);
         advance();
         queued_ = taken_;
+        start_cue();
         ++record_->clears;
     }
     bool lost() override {
@@ -87,6 +101,11 @@ class ScriptedDevice final : public toolkit::SoundDevice {
     }
 
   private:
+    void start_cue() {
+        taken_in_cue_ = 0;
+        ran_dry_ = false;
+    }
+
     // Takes samples at a sound card's pace from the moment it starts draining.
     void advance() {
         const auto now = Clock::now();
@@ -94,11 +113,44 @@ class ScriptedDevice final : public toolkit::SoundDevice {
             const auto from = std::max(last_, opened_at_ + *script_.drains_after);
             const auto us = std::chrono::duration_cast<std::chrono::microseconds>(now - from);
             const std::size_t more = static_cast<std::size_t>(us.count()) * kSamplesPerMs / 1000;
-            const std::size_t before = taken_;
-            taken_ = std::min(queued_, taken_ + more);
-            record_->taken += taken_ - before;
+            if (script_.block == 0) {
+                take(more);
+            } else {
+                take_blocks(now);
+            }
         }
         last_ = now;
+    }
+
+    // An idle device takes the first block of what is queued at once; then each block as the
+    // last starts to play.
+    void take_blocks(Clock::time_point now) {
+        const auto block_time = std::chrono::microseconds(script_.block * 1000 / kSamplesPerMs);
+        if (idle_) {
+            if (queued_ == taken_) {
+                return;
+            }
+            idle_ = false;
+            next_block_ = now;
+        }
+        for (; next_block_ <= now; next_block_ += block_time) {
+            const std::size_t got = take(script_.block);
+            if (got < script_.block && taken_in_cue_ > 0) {
+                ran_dry_ = true;
+            }
+            if (got == 0) {
+                idle_ = true;
+                return;
+            }
+        }
+    }
+
+    std::size_t take(std::size_t wanted) {
+        const std::size_t got = std::min(queued_ - taken_, wanted);
+        taken_ += got;
+        taken_in_cue_ += got;
+        record_->taken += got;
+        return got;
     }
 
     Script script_;
@@ -108,6 +160,10 @@ class ScriptedDevice final : public toolkit::SoundDevice {
     Clock::time_point last_;
     std::size_t queued_ = 0;
     std::size_t taken_ = 0;
+    bool idle_ = true;
+    Clock::time_point next_block_;
+    std::size_t taken_in_cue_ = 0;
+    bool ran_dry_ = false;
 };
 
 struct DeviceCase {
@@ -288,6 +344,25 @@ TEST(SoundDevice, ANewCueOnASlowDeviceLeavesAtMostOneCueToBeHeard) {
         std::unique_lock lock(record->mutex);
         EXPECT_GE(record->clears, 2) << "each new cue dropped what was left of the last";
     }
+}
+
+// A cue's second tone is handed over as its first ends; a device that has taken its blocks
+// ahead has then run out of the first, unless the cue began that far ahead of it.
+TEST(SoundDevice, TheTonesOfACueJoinOnADeviceThatTakesBlocks) {
+    auto record = std::make_shared<Record>();
+    Script script;
+    script.block = 1024;
+    script.lead = milliseconds(1024 / kSamplesPerMs) + toolkit::kLateHandOver;
+    for (int cue = 0; cue < 3; ++cue) {
+        const auto tone = toolkit::testing::tone_on(
+            std::make_unique<ScriptedDevice>(script, record), toolkit::SoundTimings{});
+        tone->play(880, 70);
+        tone->play(990, 70);
+    }
+    std::lock_guard lock(record->mutex);
+    EXPECT_EQ(record->gaps, 0);
+    const auto lead = static_cast<std::size_t>(script.lead.count()) * kSamplesPerMs;
+    EXPECT_EQ(record->given, 3 * (lead + 140 * kSamplesPerMs)) << "silence before each cue only";
 }
 
 TEST(SoundDevice, TheDeviceClosesOnceTheGameIsQuiet) {

@@ -19,6 +19,10 @@ std::chrono::milliseconds length_of(std::size_t samples) {
     return std::chrono::milliseconds(static_cast<long long>(samples) * 1000 / kSampleRate);
 }
 
+std::size_t samples_in(std::chrono::milliseconds length) {
+    return static_cast<std::size_t>(length.count()) * kSampleRate / 1000;
+}
+
 }  // namespace
 
 AudioThread::AudioThread(std::unique_ptr<SoundDevice> device, const SoundTimings& timings)
@@ -153,6 +157,9 @@ void AudioThread::feed(std::vector<std::int16_t> samples, bool new_cue, bool cut
             return;
         }
         drained = true;
+    }
+    if (new_cue) {
+        samples.insert(samples.begin(), samples_in(device_->lead()), 0);
     }
     if (const std::string why = device_->queue(samples); !why.empty()) {
         give_up(why);

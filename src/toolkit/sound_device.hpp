@@ -24,6 +24,10 @@ class SoundDevice {
     virtual std::size_t queued() = 0;
     // How long the device holds samples it has taken before they are heard.
     virtual std::chrono::milliseconds buffered() const = 0;
+    // Silence put before each cue, so that the next tone of it, handed over as this one ends,
+    // is queued before the device has taken the last of this one: a device that takes its
+    // samples in blocks reaches past what is queued by up to a block.
+    virtual std::chrono::milliseconds lead() const { return std::chrono::milliseconds(0); }
     virtual void clear() = 0;
     // The device went away under us (a headset switched off, the sound server gone).
     virtual bool lost() = 0;
@@ -31,6 +35,10 @@ class SoundDevice {
     // Called on the audio thread as it ends: what the sound system keeps per thread goes.
     virtual void leave_thread() {}
 };
+
+// How late the game's thread may hand over the next tone of a cue on a busy machine, which a
+// device's lead allows for beside its own blocks.
+constexpr std::chrono::milliseconds kLateHandOver{30};
 
 // The system's own sound device: on Linux SDL's audio, whose subsystem is started when the
 // device opens and ended when it closes, so that between cues nothing of it runs.

@@ -46,7 +46,9 @@ class SdlSoundDevice final : public SoundDevice {
         wanted.freq = kSampleRate;
         wanted.format = AUDIO_S16SYS;
         wanted.channels = 1;
-        wanted.samples = 512;
+        // SDL asks the sound server for no more than one block of samples ahead; a block of
+        // 21 ms leaves its thread room to be late on a busy machine without a tone breaking.
+        wanted.samples = 1024;
         SDL_AudioSpec obtained{};
         device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
         if (device_ == 0) {
@@ -56,6 +58,7 @@ class SdlSoundDevice final : public SoundDevice {
         }
         buffered_ = std::chrono::milliseconds(
             static_cast<int>(std::ceil(obtained.samples * 1000.0 / kSampleRate)));
+        lead_ = buffered_ + kLateHandOver;
         SDL_PauseAudioDevice(device_, 0);
         return {};
     }
@@ -72,6 +75,7 @@ class SdlSoundDevice final : public SoundDevice {
 
     std::size_t queued() override { return SDL_GetQueuedAudioSize(device_) / kBytesPerSample; }
     std::chrono::milliseconds buffered() const override { return buffered_; }
+    std::chrono::milliseconds lead() const override { return lead_; }
     void clear() override { SDL_ClearQueuedAudio(device_); }
     bool lost() override { return SDL_GetAudioDeviceStatus(device_) == SDL_AUDIO_STOPPED; }
 
@@ -94,6 +98,7 @@ class SdlSoundDevice final : public SoundDevice {
 
     SDL_AudioDeviceID device_ = 0;
     std::chrono::milliseconds buffered_{0};
+    std::chrono::milliseconds lead_{0};
 };
 
 }  // namespace

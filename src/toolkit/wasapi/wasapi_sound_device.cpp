@@ -55,6 +55,8 @@ class WasapiSoundDevice final : public SoundDevice {
     std::string queue(const std::vector<std::int16_t>& samples) override;
     std::size_t queued() override;
     std::chrono::milliseconds buffered() const override { return buffered_; }
+    // The engine reads its buffer ahead of what is heard by its own latency.
+    std::chrono::milliseconds lead() const override { return latency_ + kLateHandOver; }
     void clear() override;
     bool lost() override { return lost_; }
     void close() override;
