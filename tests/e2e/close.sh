@@ -30,9 +30,7 @@ done
 # here the close is timed as any other.
 during_the_game_over_cue() {
   start_game
-  keys space
-  sleep 0.15
-  keys Up Left
+  game_over_now
   sleep 0.15  # the game-over step has come and its 400 ms cue is playing
   close_and_time
 }

@@ -61,13 +61,10 @@ back_to_the_start_size() {
 retry "back at 600 x 400 it is painted as at the start" 3 "$RACE_RESIZED" \
   back_to_the_start_size
 
-banner_up() { [[ "$(banner_white)" -gt 800 ]]; }
 # The fatal tick comes within 100 ms of the keys; its silent cue holds it 400 ms, as a heard one.
 plays_on_without_sound() {
-  keys space
-  sleep 0.15
-  keys Up Left
-  within "$(banner_limit)" banner_up
+  game_over_now
+  within "$(banner_limit)" game_over_banner_up
 }
 retry "without a sound device a game plays to its end, a cue holding it no longer than it lasts" \
   5 "$RACE_QUICK_TURN" plays_on_without_sound

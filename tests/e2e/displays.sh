@@ -40,9 +40,7 @@ with_stderr_closed() {
   [[ -n "$WID" ]] || return 1
   timeout 5 xdotool windowfocus --sync "$WID" 2>/dev/null || true
   # A game over without a sound device prints the game's one line: it must go nowhere.
-  keys space
-  sleep 0.15
-  keys Up Left
+  game_over_now
   sleep 0.5
   eventually has_drawn_a_snake && closes_cleanly
 }
@@ -165,9 +163,7 @@ setxkbmap us
 # the cue are not handed over as a burst, and S goes on repeating at its rhythm after it.
 held_through_a_cue() {
   xset r rate 100 20
-  keys space
-  sleep 0.15
-  keys Up Left
+  game_over_now
   sleep 0.15
   (xdotool keydown s && sleep 1.5 && xdotool keyup s) &
   local holder=$! flips
@@ -175,9 +171,8 @@ held_through_a_cue() {
   wait "$holder"
   xset r rate 660 25
   echo "       the sound label changed $flips times with S held 1.5 s from within a cue"
-  [[ "$flips" -ge 5 ]] && banner_shown_now && kill -0 "$GAME_PID"
+  [[ "$flips" -ge 5 ]] && game_over_banner_up && kill -0 "$GAME_PID"
 }
-banner_shown_now() { [[ "$(banner_white)" -gt 800 ]]; }
 check "a key held through a cue goes on repeating after it" held_through_a_cue
 stop_game
 

@@ -414,6 +414,25 @@ end_limit() { baselines_measured && awk -v n="$NOTICEABLE" -v p="$BASE_PROCESS" 
 # The tick within 100 ms of the keys, the cue's 400 ms, then a look or two of the probe.
 banner_limit() { baselines_measured && awk -v m="$BANNER_MARGIN" -v l="$BASE_PROBE" 'BEGIN { print 0.5 + m + 2 * l }'; }
 game_over_banner_up() { [[ "$(banner_white)" -gt 800 ]]; }
+# From a fresh start, a turn back into the body within one tick: the game is over at its end.
+game_over_now() {
+  keys space
+  sleep 0.15
+  keys Up Left
+}
+
+# Every stream the test's sound server plays is the game's: its recorder reads the monitor.
+no_stream_of_the_game() { [[ -z "$(pactl list short sink-inputs 2>/dev/null)" ]]; }
+a_stream_of_the_game() { [[ -n "$(pactl list short sink-inputs 2>/dev/null)" ]]; }
+# A game over whose cue the sound server was given; Up and Left that miss their tick are
+# pressed again.
+cue_started() {
+  for _ in 1 2 3; do
+    game_over_now
+    within 0.6 a_stream_of_the_game && return 0
+  done
+  return 1
+}
 
 finish() {
   if ((${#RETRIED[@]} > 0)); then

@@ -88,23 +88,6 @@ wakeups_between() {
   awk 'NR == FNR { before[$1] = $3; next } { print $2, $3 - ($1 in before ? before[$1] : 0) }' "$1" "$2"
 }
 
-# The recorder reads the monitor, so every stream played to the sink is the game's.
-no_stream_of_the_game() { [[ -z "$(pactl list short sink-inputs 2>/dev/null)" ]]; }
-a_stream_of_the_game() { [[ -n "$(pactl list short sink-inputs 2>/dev/null)" ]]; }
-
-banner_shown() { [[ "$(banner_white)" -gt 800 ]]; }
-game_over_now() {
-  keys space
-  sleep 0.15
-  keys Up Left
-}
-cue_started() {
-  for _ in 1 2 3; do
-    game_over_now
-    within 0.6 a_stream_of_the_game && return 0
-  done
-  return 1
-}
 start_x
 export E2E_AUDIODRIVER=pulseaudio SDL_AUDIODRIVER=pulseaudio
 start_sound_server || { echo "FAIL - PipeWire did not start"; exit 1; }
@@ -155,7 +138,7 @@ killed_during_a_cue() {
   within 2 no_stream_of_the_game || return 1
   cue_started || return 1
   stop_sound_server
-  within "$(banner_limit)" banner_shown || return 1
+  within "$(banner_limit)" game_over_banner_up || return 1
   keys space
   eventually has_drawn_a_snake || return 1
   sed 's/^/       game: /' "$WORK/game.log"

@@ -47,11 +47,9 @@ retry "S switches the label to \"(S)Sound: OFF\" and Shift+S back" 3 "$RACE_PRES
   sound_label_toggles
 
 quick_turn_ends_the_game() {
-  keys space
-  sleep 0.15
-  keys Up Left
+  game_over_now
   sleep 0.7
-  [[ "$(banner_white)" -gt 800 ]]
+  game_over_banner_up
 }
 retry "Up then Left within one tick ends the game with the banner" 5 "$RACE_QUICK_TURN" \
   quick_turn_ends_the_game

@@ -7,27 +7,11 @@ source "$(dirname "$0")/lib.sh" "$1" "$2"
 source "$(dirname "$0")/pulse.sh"
 trap 'stop_sound_server; cleanup' EXIT
 
-no_stream_of_the_game() { [[ -z "$(pactl list short sink-inputs 2>/dev/null)" ]]; }
-a_stream_of_the_game() { [[ -n "$(pactl list short sink-inputs 2>/dev/null)" ]]; }
-
-game_over_now() {
-  keys space
-  sleep 0.15
-  keys Up Left
-}
-banner_shown() { [[ "$(banner_white)" -gt 800 ]]; }
 # Up and Left have to land within one tick; a try that misses is made again.
 game_over_shown_within() {
   for _ in 1 2 3; do
     game_over_now
-    within "$1" banner_shown && return 0
-  done
-  return 1
-}
-cue_started() {
-  for _ in 1 2 3; do
-    game_over_now
-    within 0.5 a_stream_of_the_game && return 0
+    within "$1" game_over_banner_up && return 0
   done
   return 1
 }
@@ -158,7 +142,7 @@ hung_during_a_cue() {
   within 2 no_stream_of_the_game || return 1
   cue_started || return 1
   kill -STOP "$PA_PID"
-  within "$(banner_limit)" banner_shown || return 1
+  within "$(banner_limit)" game_over_banner_up || return 1
   keys space
   eventually has_drawn_a_snake || return 1
   ends_within close "$(end_limit_with_a_hung_server)"
@@ -174,7 +158,7 @@ killed_during_a_cue() {
   kill -KILL "$PA_PID"
   wait "$PA_PID" 2>/dev/null || true
   PA_PID=
-  within "$(banner_limit)" banner_shown || return 1
+  within "$(banner_limit)" game_over_banner_up || return 1
   [[ "$(grep -c '^coilrun: no sound' "$WORK/game.log")" == 1 ]] || return 1
   [[ "$(wc -l <"$WORK/game.log")" == 1 ]]
 }

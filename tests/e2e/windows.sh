@@ -159,9 +159,7 @@ check "on a desktop of 144 dpi it opens at 900 x 600, sharp" at_144_dpi
 without_a_sound_server() {
   stop_sound_server
   start_windows_game || return 1
-  keys space
-  sleep 0.15
-  keys Up Left
+  game_over_now
   within "$(banner_limit)" game_over_banner_up || within 2 game_over_banner_up || return 1
   keys space
   eventually has_drawn_a_snake || return 1
