@@ -154,27 +154,39 @@ eventually() { within 2 "$@"; }
 
 has_drawn_a_snake() { [[ "$(segment_count)" -ge 3 ]]; }
 food_near_labels() { cells | head -2 | grep -q F; }
+# The snake starts in row 5 heading right: food there is eaten within 30 ticks, as the board wraps.
+food_in_the_snakes_row() { cells | sed -n 6p | grep -q F; }
+# Row and column of the food, or nothing while none is drawn.
+food_cell() { cells | awk '{ column = index($0, "F") } column { print NR, column; exit }'; }
+
+# Presses Space and waits for the new game's picture: no banner, a snake, and food that moved.
+# Answers 1 when none came, or when the new food happens to lie where the old one was.
+start_a_new_game() {
+  local before
+  before=$(food_cell)
+  keys space
+  new_game_drawn() {
+    [[ "$(banner_white)" == 0 && "$(food_cell)" != "$before" ]] && has_drawn_a_snake
+  }
+  eventually new_game_drawn
+}
 
 # Starts new games until the food lies clear of the two labels along the top, so that their
-# pixels can be compared with the game's own painting of their texts.
+# pixels can be compared with the game's own painting of their texts, and out of the snake's
+# row, so that the score stays 0 while they are.
 restart_clear_of_labels() {
   for _ in $(seq 20); do
-    keys space
-    sleep 0.05
-    eventually has_drawn_a_snake || continue
-    food_near_labels || return 0
+    start_a_new_game || continue
+    food_near_labels || food_in_the_snakes_row || return 0
   done
   return 1
 }
-# Starts new games until the food lies in row 5, the one the snake starts in heading right: it
-# eats within 30 ticks, as the board wraps. One start in twenty puts it there: 150 starts miss
-# one time in two thousand.
-food_in_the_snakes_row() {
+# Starts new games until the food lies in the snake's row, so that it eats within 30 ticks.
+# One start in twenty puts it there: 150 starts miss one time in two thousand.
+restart_with_food_ahead() {
   for _ in $(seq 150); do
-    keys space
-    sleep 0.05
-    eventually has_drawn_a_snake || continue
-    cells | sed -n 6p | grep -q F && return 0
+    start_a_new_game || continue
+    food_in_the_snakes_row && return 0
   done
   return 1
 }
@@ -183,7 +195,7 @@ food_in_the_snakes_row() {
 # Answers 2 when no food came in the snake's row, the snake did not come to eat, or Up and Left
 # missed their tick.
 eat_then_game_over() {
-  food_in_the_snakes_row || { echo "       no food came in the snake's row"; return 2; }
+  restart_with_food_ahead || { echo "       no food came in the snake's row"; return 2; }
   local before tones
   before=$(stat -c %s "$WORK/mixed.raw")
   eaten() { [[ "$(segment_count)" -ge 4 ]]; }
