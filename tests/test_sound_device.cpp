@@ -8,6 +8,7 @@
 #include <mutex>
 #include <thread>
 
+#include "toolkit/audio_thread.hpp"
 #include "toolkit/sound_device.hpp"
 #include "toolkit/testing.hpp"
 #include "toolkit/tone.hpp"
@@ -30,6 +31,8 @@ struct Script {
     // a sound server's client does; one by one, when 0.
     std::size_t block = 0;
     milliseconds lead{0};
+    // A sound server that hangs as the stream is closed.
+    milliseconds close_takes{0};
 };
 
 // What the device went through, kept apart from it so the test reads it after the tone ends.
@@ -71,6 +74,7 @@ class ScriptedDevice final : public toolkit::SoundDevice {
         }
         queued_ += samples.size();
         record_->given += samples.size();
+        record_->changed.notify_all();
         advance();
         return {};
     }
@@ -94,6 +98,7 @@ class ScriptedDevice final : public toolkit::SoundDevice {
                Clock::now() - opened_at_ > *script_.first_lost_after;
     }
     void close() override {
+        std::this_thread::sleep_for(script_.close_takes);
         std::lock_guard lock(record_->mutex);
         open_ = false;
         ++record_->closes;
@@ -363,6 +368,38 @@ TEST(SoundDevice, TheTonesOfACueJoinOnADeviceThatTakesBlocks) {
     EXPECT_EQ(record->gaps, 0);
     const auto lead = static_cast<std::size_t>(script.lead.count()) * kSamplesPerMs;
     EXPECT_EQ(record->given, 3 * (lead + 140 * kSamplesPerMs)) << "silence before each cue only";
+}
+
+// Closing the game waits for the sound thread only while it might be stuck in the sound system;
+// a thread that is not, even one a busy machine has not run yet, is waited for and joined.
+TEST(SoundDevice, StoppingWaitsForAnIdleThreadHoweverShortTheGrace) {
+    auto record = std::make_shared<Record>();
+    std::thread runner;
+    const auto audio = toolkit::AudioThread::start(
+        std::make_unique<ScriptedDevice>(Script{}, record), toolkit::SoundTimings{}, runner);
+    EXPECT_TRUE(audio->stop(milliseconds(0)));
+    runner.join();
+}
+
+TEST(SoundDevice, StoppingLeavesAThreadStuckInTheSoundSystemAfterTheGrace) {
+    auto record = std::make_shared<Record>();
+    Script script;
+    script.close_takes = milliseconds(1500);
+    std::thread runner;
+    const auto audio = toolkit::AudioThread::start(std::make_unique<ScriptedDevice>(script, record),
+                                                   toolkit::SoundTimings{}, runner);
+    audio->hand_over(toolkit::Tone::synthesize(440, 70), true);
+    {
+        std::unique_lock lock(record->mutex);
+        ASSERT_TRUE(
+            record->changed.wait_for(lock, milliseconds(2000), [&] { return record->given > 0; }));
+    }
+    const auto asked = Clock::now();
+    EXPECT_FALSE(audio->stop(milliseconds(100)));
+    EXPECT_LT(Clock::now() - asked, milliseconds(1000)) << "the grace, not the hung close";
+    runner.join();  // here, so that the test ends with no thread of its own behind it
+    std::lock_guard lock(record->mutex);
+    EXPECT_EQ(record->closes, 1);
 }
 
 TEST(SoundDevice, TheDeviceClosesOnceTheGameIsQuiet) {

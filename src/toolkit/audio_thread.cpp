@@ -88,7 +88,21 @@ bool AudioThread::stop(std::chrono::milliseconds bound) {
     std::unique_lock lock(mutex_);
     stopping_ = true;
     work_.notify_one();
-    return ended_signal_.wait_for(lock, bound, [this] { return ended_; });
+    if (ended_signal_.wait_for(lock, bound, [this] { return ended_; })) {
+        return true;
+    }
+    ended_signal_.wait(lock, [this] { return ended_ || in_sound_system_; });
+    return ended_;
+}
+
+template <class Call>
+void AudioThread::in_sound_system(std::unique_lock<std::mutex>& lock, Call call) {
+    in_sound_system_ = true;
+    ended_signal_.notify_all();
+    lock.unlock();
+    call();
+    lock.lock();
+    in_sound_system_ = false;
 }
 
 void AudioThread::set_problem(const std::string& why) {
@@ -106,25 +120,23 @@ void AudioThread::serve() {
             const bool new_cue = std::exchange(new_cue_, false);
             const bool cut = std::exchange(cut_, false);
             waiting_since_.reset();
-            lock.unlock();
-            feed(std::move(samples), new_cue, cut);
-            lock.lock();
+            in_sound_system(lock, [&] { feed(std::move(samples), new_cue, cut); });
             continue;
         }
         const std::optional<Clock::time_point> check = next_check();
         if (!check) {
             work_.wait(lock, wanted);
         } else if (!work_.wait_until(lock, *check, wanted)) {
-            lock.unlock();
-            watch_device();
-            lock.lock();
+            in_sound_system(lock, [this] { watch_device(); });
         }
     }
-    lock.unlock();
     if (device_->is_open()) {
-        device_->clear();
-        device_->close();
+        in_sound_system(lock, [this] {
+            device_->clear();
+            device_->close();
+        });
     }
+    lock.unlock();
     device_->leave_thread();
     lock.lock();
     ended_ = true;

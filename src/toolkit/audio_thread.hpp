@@ -42,8 +42,9 @@ class AudioThread {
     // Why tones do not sound now; empty while they do.
     std::string problem() const;
 
-    // Asks the thread to close its device and end; true when it did within `bound`. A thread
-    // that did not is left to itself and goes with the process.
+    // Asks the thread to close its device and end; true when it did. A thread still inside
+    // the sound system after `bound` is left to itself and goes with the process; one that is
+    // not, but has yet to run (a busy machine), is waited for, as it ends as soon as it runs.
     bool stop(std::chrono::milliseconds bound);
 
   private:
@@ -51,6 +52,9 @@ class AudioThread {
 
     void refuse(const std::string& why);
     void serve();
+    // Runs a call into the sound system with the lock let go, known to stop() meanwhile.
+    template <class Call>
+    void in_sound_system(std::unique_lock<std::mutex>& lock, Call call);
     void feed(std::vector<std::int16_t> samples, bool new_cue, bool cut);
     bool open_device();
     void watch_device();
@@ -68,6 +72,7 @@ class AudioThread {
     bool cut_ = false;
     bool stopping_ = false;
     bool ended_ = false;
+    bool in_sound_system_ = false;
     std::string problem_;
     // Samples handed over and not yet taken by the thread, since when.
     std::optional<Clock::time_point> waiting_since_;
