@@ -139,18 +139,20 @@ check "on X11 a held S repeats and flips the sound label over and over" \
   label_flips_while_s_is_held
 
 # $1: the setxkbmap arguments; $2: the keysym the S key, or the key that types s, has there.
-# The sound label flips and flips back, as with a US keyboard.
+# The sound label flips and flips back, as with a US keyboard, from whichever it reads: the
+# held S before these leaves the sound off after an odd number of repeats.
 s_toggles_in_layout() {
-  local layout=$1 key=$2 on
+  local layout=$1 key=$2 before flipped=OFF
   wanted() { setxkbmap $layout && setxkbmap -query | grep -q "^layout: *${layout%% *}"; }
   # A fresh X server may ignore the first keymap it is given.
   within 2 wanted || { echo "       the keymap $layout did not take"; return 1; }
   restart_clear_of_labels || return 1
-  on=$(region 440 5 600 35)
+  text_shown 530 20 12 "(S)Sound: OFF" 440 5 600 35 && flipped=ON
+  before=$(region 440 5 600 35)
   keys "$key"
-  eventually text_shown 530 20 12 "(S)Sound: OFF" 440 5 600 35 || return 1
+  eventually text_shown 530 20 12 "(S)Sound: $flipped" 440 5 600 35 || return 1
   keys "$key"
-  eventually region_is 440 5 600 35 "$on"
+  eventually region_is 440 5 600 35 "$before"
 }
 for layout_and_key in "ru:Cyrillic_yeru" "ru,us:Cyrillic_yeru" "gr:Greek_sigma" \
   "us -variant dvorak:s" "fr:s"; do

@@ -333,12 +333,7 @@ label_flips_while_s_is_held() {
   flips=$("$PROBE" "$WID" changes 440 5 600 35 1.4)
   wait "$holder"
   echo "       the sound label changed $flips times"
-  [[ "$flips" -ge 5 ]] || return 1
-  # An odd number of flips leaves the sound off; the checks after this one find it on.
-  if text_shown 530 20 12 "(S)Sound: OFF" 440 5 600 35; then
-    keys s
-    eventually text_shown 530 20 12 "(S)Sound: ON" 440 5 600 35
-  fi
+  [[ "$flips" -ge 5 ]]
 }
 
 # $1, when given: how long a game held by its display (in the middle of a write to a server
