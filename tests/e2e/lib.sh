@@ -119,7 +119,8 @@ save_shot() { "$PROBE" "$WID" save "$1"; }
 
 # Rows of the board (0-19) that hold at least one segment.
 segment_rows() { cells | grep -n S | cut -d: -f1 | awk '{ printf "%d ", $1 - 1 }'; }
-segment_count() { cells | tr -cd S | wc -c; }
+segments_in() { tr -cd S | wc -c; }
+segment_count() { cells | segments_in; }
 banner_white() { white_in 150 110 450 290; }
 
 pass() {
@@ -156,8 +157,9 @@ has_drawn_a_snake() { [[ "$(segment_count)" -ge 3 ]]; }
 food_near_labels() { cells | head -2 | grep -q F; }
 # The snake starts in row 5 heading right: food there is eaten within 30 ticks, as the board wraps.
 food_in_the_snakes_row() { cells | sed -n 6p | grep -q F; }
-# Row and column of the food, or nothing while none is drawn.
-food_cell() { cells | awk '{ column = index($0, "F") } column { print NR, column; exit }'; }
+# Row and column of the food in a reading of the cells, or nothing while none is drawn.
+food_in() { awk '{ column = index($0, "F") } column { print NR, column; exit }'; }
+food_cell() { cells | food_in; }
 
 # Presses Space and waits for the new game's picture: no banner, a snake, and food that moved.
 # Answers 1 when none came, or when the new food happens to lie where the old one was.
@@ -166,7 +168,10 @@ start_a_new_game() {
   before=$(food_cell)
   keys space
   new_game_drawn() {
-    [[ "$(banner_white)" == 0 && "$(food_cell)" != "$before" ]] && has_drawn_a_snake
+    [[ "$(banner_white)" == 0 ]] || return 1
+    local picture
+    picture=$(cells)
+    [[ "$(food_in <<<"$picture")" != "$before" && "$(segments_in <<<"$picture")" -ge 3 ]]
   }
   eventually new_game_drawn
 }

@@ -58,7 +58,6 @@ class SdlSoundDevice final : public SoundDevice {
         }
         buffered_ = std::chrono::milliseconds(
             static_cast<int>(std::ceil(obtained.samples * 1000.0 / kSampleRate)));
-        lead_ = buffered_ + kLateHandOver;
         SDL_PauseAudioDevice(device_, 0);
         return {};
     }
@@ -75,7 +74,7 @@ class SdlSoundDevice final : public SoundDevice {
 
     std::size_t queued() override { return SDL_GetQueuedAudioSize(device_) / kBytesPerSample; }
     std::chrono::milliseconds buffered() const override { return buffered_; }
-    std::chrono::milliseconds lead() const override { return lead_; }
+    std::chrono::milliseconds lead() const override { return buffered_ + kLateHandOver; }
     void clear() override { SDL_ClearQueuedAudio(device_); }
     bool lost() override { return SDL_GetAudioDeviceStatus(device_) == SDL_AUDIO_STOPPED; }
 
@@ -98,7 +97,6 @@ class SdlSoundDevice final : public SoundDevice {
 
     SDL_AudioDeviceID device_ = 0;
     std::chrono::milliseconds buffered_{0};
-    std::chrono::milliseconds lead_{0};
 };
 
 }  // namespace
