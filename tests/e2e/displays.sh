@@ -219,8 +219,10 @@ while True:
 check "an X server that never answers gets one line and status 1 within a few seconds" \
   silent_x_server
 
+# The snake may eat before the server goes: the one line wanted is the display's, not one that
+# says there is no sound device.
 display_goes_away() {
-  start_game
+  SDL_AUDIODRIVER=dummy start_game
   local asked=$EPOCHREALTIME
   kill "$XVFB_PID"
   wait "$XVFB_PID" 2>/dev/null
