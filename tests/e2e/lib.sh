@@ -440,16 +440,20 @@ game_over_now() {
 
 # Every stream the test's sound server plays is the game's: its recorder reads the monitor.
 no_stream_of_the_game() { [[ -z "$(pactl list short sink-inputs 2>/dev/null)" ]]; }
-a_stream_of_the_game() { [[ -n "$(pactl list short sink-inputs 2>/dev/null)" ]]; }
-# A game over whose cue the sound server was given; Up and Left that miss their tick are
-# pressed again.
-cue_started() {
+a_stream_of_the_game() { ! no_stream_of_the_game; }
+# A game over after which CHECK holds within SECONDS; Up and Left that miss their tick are
+# pressed again, three tries in all.   game_over_until SECONDS CHECK...
+game_over_until() {
+  local seconds=$1
+  shift
   for _ in 1 2 3; do
     game_over_now
-    within 0.6 a_stream_of_the_game && return 0
+    within "$seconds" "$@" && return 0
   done
   return 1
 }
+# A game over whose cue the sound server was given.
+cue_started() { game_over_until 0.6 a_stream_of_the_game; }
 
 finish() {
   if ((${#RETRIED[@]} > 0)); then

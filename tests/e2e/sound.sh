@@ -7,15 +7,6 @@ source "$(dirname "$0")/lib.sh" "$1" "$2"
 source "$(dirname "$0")/pulse.sh"
 trap 'stop_sound_server; cleanup' EXIT
 
-# Up and Left have to land within one tick; a try that misses is made again.
-game_over_shown_within() {
-  for _ in 1 2 3; do
-    game_over_now
-    within "$1" game_over_banner_up && return 0
-  done
-  return 1
-}
-
 # A close or SIGTERM gives an audio thread stuck in a sound server that does not answer this
 # long before leaving it be, as the game is made to.
 AUDIO_GRACE=0.3
@@ -130,7 +121,7 @@ hung_at_start() {
   shown=$SHOWN_AFTER
   echo "       window shown after $shown s, with the server answering after $healthy s"
   under "$shown" "$(awk -v h="$healthy" -v n="$NOTICEABLE" 'BEGIN { print h + n }')" || return 1
-  game_over_shown_within "$(banner_limit)" || return 1
+  game_over_until "$(banner_limit)" game_over_banner_up || return 1
   ends_within term "$(end_limit_with_a_hung_server)"
 }
 check "a hung server holds neither the window, the game over, nor SIGTERM" hung_at_start
