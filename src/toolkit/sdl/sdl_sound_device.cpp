@@ -48,8 +48,8 @@ class SdlSoundDevice final : public SoundDevice {
         wanted.channels = 1;
         // SDL asks the sound server to hold no more than one block of samples ahead, which is
         // all the room SDL's thread and the server's have to be late on a busy machine before
-        // a tone breaks: with both cores taken, blocks of 21 ms broke a long tone six times in
-        // 40 s on PipeWire, blocks of 43 ms once.
+        // a tone breaks: with two loops kept busy beside it, blocks of 21 ms broke a long tone
+        // six times in 40 s on PipeWire, blocks of 43 ms once.
         wanted.samples = 2048;
         SDL_AudioSpec obtained{};
         device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
