@@ -39,8 +39,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint32_t seed =
         data[0] | (data[1] << 8) | (data[2] << 16) | (static_cast<std::uint32_t>(data[3]) << 24);
     toolkit::Window window{toolkit::Desktop::in_memory};
-    // A tone holds the game as long as it lasts, heard or not; here every tone ends at once.
-    window.tone().set_interrupt([] { return true; });
     Coilrun game(window, seed);
     bool ticked = true;
     for (std::size_t i = 4; i < size; ++i) {

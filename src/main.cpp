@@ -9,7 +9,8 @@
 int main() {
     prepare_standard_streams();
     try {
-        toolkit::Window window(toolkit::Desktop::user, COILRUN_APP_ID);
+        toolkit::Window window(toolkit::Desktop::user,
+                               {COILRUN_APP_ID, "Coilrun", Coilrun::BACKGROUND});
         if (!toolkit::Window::fonts_available()) {
             std::fprintf(stderr, "coilrun: no usable font: texts show as boxes\n");
         }

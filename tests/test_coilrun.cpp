@@ -1,3 +1,5 @@
+#include <thread>
+
 #include "game_fixture.hpp"
 #include "toolkit/testing.hpp"
 
@@ -80,26 +82,36 @@ TEST_F(GameTest, FoodPositionsFollowTheSeed) {
     EXPECT_EQ(same_seed.food, game.food);
 }
 
-// A silent cue keeps the game's rhythm: the tick lasts as long as the cue would sound.
+// A silent cue keeps the game's rhythm: the tick holds the game as long as the cue would
+// sound, and the next tick comes SPEED after that.
 TEST_F(GameTest, WithoutASoundDeviceCuesAreSilentAndTheTicksGoOn) {
     using std::chrono::milliseconds;
-    const auto timed_tick = [this] {
+    const auto held_by_tick = [this] {
         const auto start = std::chrono::steady_clock::now();
         tick();
-        return std::chrono::steady_clock::now() - start;
+        const auto hold = window.tone().holding();
+        EXPECT_TRUE(hold.has_value());
+        EXPECT_EQ(toolkit::testing::next_timer_due(window), *hold + milliseconds(Coilrun::SPEED));
+        return *hold - start;
     };
     ASSERT_TRUE(game.sound_on);
     place({{100, 100}, {80, 100}, {60, 100}}, Direction::RIGHT);
     game.food = {120, 100};
-    const auto eating = timed_tick();
+    const auto eating = held_by_tick();
     EXPECT_EQ(game.score, 1);
-    EXPECT_TRUE(window.tone().silent());
     EXPECT_GE(eating, milliseconds(140));
-    EXPECT_LT(eating, milliseconds(220));
+    EXPECT_LT(eating, milliseconds(160));
+    // The audio thread finds there is no device in its own time.
+    const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (!window.tone().silent() && std::chrono::steady_clock::now() < bound) {
+        toolkit::testing::end_hold(window.tone());
+        std::this_thread::yield();
+    }
+    EXPECT_TRUE(window.tone().silent());
     place({{100, 100}, {120, 100}, {120, 120}, {100, 120}}, Direction::DOWN);
-    const auto dying = timed_tick();
+    const auto dying = held_by_tick();
     EXPECT_FALSE(game.running);
     EXPECT_GE(dying, milliseconds(400));
-    EXPECT_LT(dying, milliseconds(480));
+    EXPECT_LT(dying, milliseconds(420));
     EXPECT_EQ(toolkit::testing::timers_armed(window), 1u);
 }

@@ -9,7 +9,9 @@
 #include <thread>
 
 #include "toolkit/audio_thread.hpp"
+#include "toolkit/headless/headless_sound.hpp"
 #include "toolkit/sound_device.hpp"
+#include "toolkit/sound_output.hpp"
 #include "toolkit/testing.hpp"
 #include "toolkit/tone.hpp"
 
@@ -91,6 +93,7 @@ class ScriptedDevice final : public toolkit::SoundDevice {
         queued_ = taken_;
         start_cue();
         ++record_->clears;
+        record_->changed.notify_all();
     }
     bool lost() override {
         std::lock_guard lock(record_->mutex);
@@ -194,28 +197,49 @@ void PrintTo(const DeviceCase& c, std::ostream* out) {
 
 class SoundDeviceTest : public ::testing::TestWithParam<DeviceCase> {};
 
-TEST_P(SoundDeviceTest, TheGameWaitsOnlyForTheTonesAndTheDeviceGetsThem) {
+std::unique_ptr<toolkit::Tone> tone_on(const Script& script, std::shared_ptr<Record> record,
+                                       const toolkit::SoundTimings& timings) {
+    return toolkit::testing::tone_on(toolkit::fed_by_audio_thread(
+        std::make_unique<ScriptedDevice>(script, std::move(record)), timings));
+}
+
+// The test is the game's loop here: it waits out each hold, as the window does, or cuts it
+// short as closing the window does.
+void wait_out(toolkit::Tone& tone, std::optional<Clock::time_point> close_at) {
+    while (const std::optional<Clock::time_point> hold = tone.holding()) {
+        if (close_at && Clock::now() >= *close_at) {
+            tone.cut_short();
+            return;
+        }
+        std::this_thread::sleep_until(close_at ? std::min(*hold, *close_at) : *hold);
+    }
+}
+
+TEST_P(SoundDeviceTest, TheGameIsHeldOnlyForTheTonesAndTheDeviceGetsThem) {
     const DeviceCase& c = GetParam();
     auto record = std::make_shared<Record>();
     toolkit::SoundTimings timings;
     timings.no_answer = milliseconds(300);
     timings.retry = milliseconds(150);
     timings.linger = milliseconds(100);
-    timings.same_cue = c.separate_cues ? milliseconds(0) : milliseconds(50);
     std::vector<std::string> told;
     Clock::duration waited{};
     {
-        const auto made =
-            toolkit::testing::tone_on(std::make_unique<ScriptedDevice>(c.script, record), timings);
+        const auto made = tone_on(c.script, record, timings);
         toolkit::Tone& tone = *made;
         tone.on_silent([&told](const std::string& reason) { told.push_back(reason); });
         const auto start = Clock::now();
+        std::optional<Clock::time_point> close_at;
         if (c.close_after) {
-            tone.set_interrupt([&] { return Clock::now() - start > *c.close_after; });
+            close_at = start + *c.close_after;
         }
         for (const int ms : c.tones_ms) {
             tone.play(440, ms);
+            if (c.separate_cues) {
+                wait_out(tone, close_at);
+            }
         }
+        wait_out(tone, close_at);
         waited = Clock::now() - start;
     }
     EXPECT_GE(waited, c.waits_at_least);
@@ -276,7 +300,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DeviceCase{"NoAnswer",
                                  {milliseconds(0), std::nullopt, {}},
                                  {100, 100, 100, 100, 100, 100},
-                                 false,
+                                 true,
                                  {},
                                  milliseconds(600),
                                  milliseconds(660),
@@ -329,40 +353,36 @@ INSTANTIATE_TEST_SUITE_P(
                                  milliseconds(100),
                                  milliseconds(160),
                                  2000 * kSamplesPerMs,
-                                 2000 * kSamplesPerMs,
+                                 2200 * kSamplesPerMs,
                                  1,
                                  ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SoundDevice, ANewCueOnASlowDeviceLeavesAtMostOneCueToBeHeard) {
     auto record = std::make_shared<Record>();
-    toolkit::SoundTimings timings;
-    timings.same_cue = milliseconds(0);
     {
-        const auto tone =
-            toolkit::testing::tone_on(std::make_unique<ScriptedDevice>(
-                                          Script{milliseconds(0), milliseconds(250), {}}, record),
-                                      timings);
+        const auto tone = tone_on(Script{milliseconds(0), milliseconds(250), {}}, record,
+                                  toolkit::SoundTimings{});
         for (int i = 0; i < 3; ++i) {
             tone->play(440, 200);
+            wait_out(*tone, std::nullopt);
         }
         std::unique_lock lock(record->mutex);
         EXPECT_GE(record->clears, 2) << "each new cue dropped what was left of the last";
     }
 }
 
-// A cue's second tone is handed over as its first ends; a device that has taken its blocks
-// ahead has then run out of the first, unless the cue began that far ahead of it.
+// A device that takes its samples in blocks gets a cue whole, behind one lead of silence.
 TEST(SoundDevice, TheTonesOfACueJoinOnADeviceThatTakesBlocks) {
     auto record = std::make_shared<Record>();
     Script script;
     script.block = 1024;
     script.lead = milliseconds(1024 / kSamplesPerMs) + toolkit::kLateHandOver;
     for (int cue = 0; cue < 3; ++cue) {
-        const auto tone = toolkit::testing::tone_on(
-            std::make_unique<ScriptedDevice>(script, record), toolkit::SoundTimings{});
+        const auto tone = tone_on(script, record, toolkit::SoundTimings{});
         tone->play(880, 70);
         tone->play(990, 70);
+        wait_out(*tone, std::nullopt);
     }
     std::lock_guard lock(record->mutex);
     EXPECT_EQ(record->gaps, 0);
@@ -388,7 +408,7 @@ TEST(SoundDevice, StoppingLeavesAThreadStuckInTheSoundSystemAfterTheGrace) {
     std::thread runner;
     const auto audio = toolkit::AudioThread::start(std::make_unique<ScriptedDevice>(script, record),
                                                    toolkit::SoundTimings{}, runner);
-    audio->hand_over(toolkit::Tone::synthesize(440, 70), true);
+    audio->hand_over(toolkit::synthesize_tone(440, 70), true);
     {
         std::unique_lock lock(record->mutex);
         ASSERT_TRUE(
@@ -406,13 +426,120 @@ TEST(SoundDevice, TheDeviceClosesOnceTheGameIsQuiet) {
     auto record = std::make_shared<Record>();
     toolkit::SoundTimings timings;
     timings.linger = milliseconds(100);
-    const auto tone =
-        toolkit::testing::tone_on(std::make_unique<ScriptedDevice>(Script{}, record), timings);
+    const auto tone = tone_on(Script{}, record, timings);
     tone->play(440, 70);
+    wait_out(*tone, std::nullopt);
     std::unique_lock lock(record->mutex);
     EXPECT_EQ(record->closes, 0) << "still open right after the tone";
     EXPECT_TRUE(
         record->changed.wait_for(lock, milliseconds(2000), [&] { return record->closes == 1; }));
 }
+
+}  // namespace
+
+namespace {
+
+// Either kind of sound, and how to tell that what was left of a cue was cut.
+struct SoundKind {
+    const char* name;
+    bool fed_by_our_thread;
+};
+
+void PrintTo(const SoundKind& kind, std::ostream* out) {
+    *out << kind.name;
+}
+
+class CueHoldsTheGame : public ::testing::TestWithParam<SoundKind> {
+  protected:
+    void SetUp() override {
+        window.create_canvas(600, 400, "#1a1a1a");
+        if (GetParam().fed_by_our_thread) {
+            toolkit::testing::sound_through(
+                window,
+                toolkit::fed_by_audio_thread(std::make_unique<ScriptedDevice>(Script{}, fed),
+                                             toolkit::SoundTimings{}));
+        } else {
+            toolkit::testing::sound_through(window,
+                                            std::make_unique<toolkit::ScheduledSound>(scheduled));
+        }
+        window.on_key([this](const toolkit::KeyEvent& event) { keys.push_back(event.keysym); });
+    }
+
+    // A tick that draws, plays a cue of two tones and arms the next tick.
+    void arm_a_tick_with_a_cue(int tone_ms) {
+        window.after(0, [this, tone_ms] {
+            window.canvas().create_rectangle(0, 0, 20, 20, "#4CAF50", "", "snake");
+            window.tone().play(300, tone_ms);
+            window.tone().play(200, tone_ms);
+            window.after(100, [this] { ++next_ticks; });
+        });
+    }
+
+    bool cut() {
+        if (!GetParam().fed_by_our_thread) {
+            return scheduled->cuts == 1 && scheduled->dropped == 2;
+        }
+        std::unique_lock lock(fed->mutex);
+        return fed->changed.wait_for(lock, milliseconds(2000), [this] { return fed->clears > 0; });
+    }
+
+    std::shared_ptr<Record> fed = std::make_shared<Record>();
+    std::shared_ptr<toolkit::ScheduledSound::Record> scheduled =
+        std::make_shared<toolkit::ScheduledSound::Record>();
+    toolkit::Window window{toolkit::Desktop::in_memory};
+    std::vector<std::string> keys;
+    int next_ticks = 0;
+};
+
+TEST_P(CueHoldsTheGame, NoTimerNorKeyUntilItEndsThenKeysInOrderAndTheNextTickAfterIt) {
+    arm_a_tick_with_a_cue(200);
+    const auto start = Clock::now();
+    ASSERT_FALSE(window.step().ended);
+    const std::optional<Clock::time_point> hold = window.tone().holding();
+    ASSERT_TRUE(hold.has_value());
+    EXPECT_GE(*hold - start, milliseconds(400));
+    EXPECT_LT(*hold - start, milliseconds(420));
+    EXPECT_EQ(toolkit::testing::next_timer_due(window), *hold + milliseconds(100));
+    if (!GetParam().fed_by_our_thread) {
+        ASSERT_EQ(scheduled->scheduled.size(), 2u);
+        const auto apart = scheduled->scheduled[1].start - scheduled->scheduled[0].start;
+        const double apart_ms = std::chrono::duration<double, std::milli>(apart).count();
+        EXPECT_NEAR(apart_ms, 200.0, 1.0) << "the second tone follows the first";
+    }
+
+    toolkit::testing::queue_key(window, "Up");
+    toolkit::testing::queue_key(window, "Left");
+    window.after(0, [this] { ++next_ticks; });
+    const toolkit::Window::Turn held = window.step();
+    EXPECT_GT(held.wait_ms, 300) << "sleeps till the cue ends";
+    EXPECT_TRUE(keys.empty());
+    EXPECT_EQ(next_ticks, 0);
+    EXPECT_EQ(toolkit::testing::pixel_shown(window, 10, 10), 0x1a1a1au)
+        << "the picture of before the tick while its cue sounds";
+
+    toolkit::testing::end_hold(window.tone());
+    window.step();
+    EXPECT_EQ(keys, (std::vector<std::string>{"Up", "Left"}));
+    EXPECT_EQ(toolkit::testing::pixel_shown(window, 10, 10), 0x4caf50u);
+    EXPECT_EQ(next_ticks, 0) << "a timer armed during the cue counts from its end";
+    EXPECT_EQ(scheduled->cuts, 0);
+}
+
+TEST_P(CueHoldsTheGame, AClosingWindowCutsItAtOnce) {
+    arm_a_tick_with_a_cue(2000);
+    ASSERT_FALSE(window.step().ended);
+    ASSERT_TRUE(window.tone().holding().has_value());
+    toolkit::testing::queue_close(window);
+    const toolkit::Window::Turn turn = window.step();
+    ASSERT_TRUE(turn.ended.has_value());
+    EXPECT_EQ(turn.ended->how, toolkit::Ending::How::closed);
+    EXPECT_FALSE(window.tone().holding().has_value());
+    EXPECT_TRUE(cut());
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, CueHoldsTheGame,
+                         ::testing::Values(SoundKind{"FedByOurThread", true},
+                                           SoundKind{"ScheduledByTheSystem", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -84,13 +84,16 @@ TEST_F(TimerQueueTest, RoundStopsWhenAskedTo) {
     EXPECT_EQ(queue.size(), 1u);
 }
 
-TEST_F(TimerQueueTest, AnEarlierOtherDeadlineShortensTheSleep) {
-    arm(100, "tick");
-    EXPECT_EQ(queue.wait_ms(now + milliseconds(30)), 30);
-    EXPECT_EQ(queue.wait_ms(now + milliseconds(300)), 100);
-    toolkit::TimerQueue empty{[this] { return now; }};
-    EXPECT_EQ(empty.wait_ms(now + milliseconds(7)), 7);
-    EXPECT_EQ(empty.wait_ms(now - milliseconds(7)), 0);
+// A tick that played a cue ends when the cue does, and its next tick counts from there.
+TEST_F(TimerQueueTest, ATimerArmedFromALaterMomentCountsFromIt) {
+    queue.add(
+        100, [this] { fired.push_back("after the cue"); }, now + milliseconds(400));
+    arm(450, "plain");
+    EXPECT_EQ(queue.wait_ms(), 450);
+    now += milliseconds(450);
+    run_round();
+    EXPECT_EQ(fired, (std::vector<std::string>{"plain"}));
+    EXPECT_EQ(queue.wait_ms(), 50);
 }
 
 TEST_F(TimerQueueTest, FireNextRunsTheEarliestWhetherDueOrNot) {

@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+#include "toolkit/sound_output.hpp"
+#include "toolkit/testing.hpp"
 #include "toolkit/tone.hpp"
 
 namespace {
@@ -22,7 +24,7 @@ double frequency_of(const Samples& samples) {
     for (std::size_t i = 1; i < samples.size(); ++i) {
         crossings += (samples[i - 1] < 0 && samples[i] >= 0) ? 1 : 0;
     }
-    return crossings * static_cast<double>(toolkit::Tone::kSampleRate) / samples.size();
+    return crossings * static_cast<double>(toolkit::kSampleRate) / samples.size();
 }
 
 struct Burst {
@@ -33,7 +35,7 @@ struct Burst {
 // Splits a recording into its sounding stretches; silence is exact zero on the device.
 std::vector<Burst> bursts_in(const Samples& recording) {
     std::vector<Burst> bursts;
-    const std::size_t gap = toolkit::Tone::kSampleRate / 1000 * 2;
+    const std::size_t gap = toolkit::kSampleRate / 1000 * 2;
     std::size_t quiet = gap;
     for (std::size_t i = 0; i < recording.size(); ++i) {
         if (recording[i] != 0) {
@@ -85,7 +87,7 @@ Samples read_samples(const std::filesystem::path& file) {
 // True once the device has written silence past the last sound: nothing of the cue is left in
 // its queue, so closing it now cuts nothing off.
 bool played_out(const Samples& recording) {
-    const std::size_t after = toolkit::Tone::kSampleRate / 1000 * 20;
+    const std::size_t after = toolkit::kSampleRate / 1000 * 20;
     const auto last =
         std::find_if(recording.rbegin(), recording.rend(), [](std::int16_t s) { return s != 0; });
     return last != recording.rend() && static_cast<std::size_t>(last - recording.rbegin()) >= after;
@@ -94,7 +96,7 @@ bool played_out(const Samples& recording) {
 }  // namespace
 
 TEST(Tone, SynthesizedToneHasItsFrequencyLengthAndSoftEnds) {
-    const Samples samples = toolkit::Tone::synthesize(880, 70);
+    const Samples samples = toolkit::synthesize_tone(880, 70);
     EXPECT_EQ(samples.size(), 48000u * 70 / 1000);
     EXPECT_NEAR(frequency_of(samples), 880, 20);
     EXPECT_EQ(samples.front(), 0);
@@ -116,13 +118,14 @@ TEST(Tone, EatCueWritesTwoSeventyMillisecondTonesRisingInPitch) {
         toolkit::Tone tone;
         tone.play(880, 70);
         tone.play(990, 70);
-        ASSERT_FALSE(tone.silent());
         // The disk device writes in real time and falls behind on a busy machine; the game's
         // closing drops what it still holds, which is not what this test looks at.
         const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(3);
         while (!played_out(read_samples(file)) && std::chrono::steady_clock::now() < bound) {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
+        toolkit::testing::end_hold(tone);
+        ASSERT_FALSE(tone.silent());
     }
     const Samples recording = read_samples(file);
     std::filesystem::remove(file);
@@ -149,10 +152,19 @@ TEST(Tone, WithoutADeviceItIsSilentAndHoldsOnlyForItsLength) {
     const auto start = std::chrono::steady_clock::now();
     tone.play(300, 200);
     tone.play(200, 200);
-    const auto took = std::chrono::steady_clock::now() - start;
-    EXPECT_GE(took, std::chrono::milliseconds(400));
-    EXPECT_LT(took, std::chrono::milliseconds(480));
+    const auto hold = tone.holding();
+    ASSERT_TRUE(hold.has_value());
+    EXPECT_GE(*hold - start, std::chrono::milliseconds(400));
+    EXPECT_LT(*hold - start, std::chrono::milliseconds(420));
+    // The audio thread finds there is no device in its own time.
+    const auto bound = start + std::chrono::seconds(3);
+    while (!tone.silent() && std::chrono::steady_clock::now() < bound) {
+        toolkit::testing::end_hold(tone);
+        std::this_thread::yield();
+    }
     EXPECT_TRUE(tone.silent());
-    ASSERT_EQ(told.size(), 1u) << "told once, not once per tone";
+    tone.play(300, 200);
+    toolkit::testing::end_hold(tone);
+    ASSERT_EQ(told.size(), 1u) << "told once, not once per cue";
     EXPECT_FALSE(told[0].empty());
 }

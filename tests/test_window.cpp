@@ -140,14 +140,6 @@ TEST(Window, LoopRunsDueTimersAndTheirRepaint) {
     EXPECT_EQ(toolkit::testing::pixel_shown(window, 300, 300), 0x1a1a1au);
 }
 
-TEST(Window, CloseRequestIsSeenWithoutBeingTaken) {
-    toolkit::Window window{toolkit::Desktop::in_memory};
-    EXPECT_FALSE(toolkit::testing::close_waiting(window));
-    toolkit::testing::queue_close(window);
-    EXPECT_TRUE(toolkit::testing::close_waiting(window));
-    EXPECT_TRUE(toolkit::testing::close_waiting(window));
-}
-
 TEST(Window, TheLoopTellsWhenEachTimerCallbackStartsAndEnds) {
     toolkit::Window window{toolkit::Desktop::in_memory};
     int traced = 0;

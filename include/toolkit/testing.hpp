@@ -14,17 +14,19 @@
 
 namespace toolkit {
 
-class SoundDevice;
-struct SoundTimings;
+class SoundOutput;
 
 namespace testing {
 
 std::size_t timers_armed(const Window& window);
 // The delay the earliest timer was armed with.
 std::optional<int> next_timer_delay_ms(const Window& window);
-// Runs the earliest timer at once, due or not; false when none is armed.
+// When the earliest timer falls due.
+std::optional<Window::Clock::time_point> next_timer_due(const Window& window);
+// Runs the earliest timer at once, due or not, as if tones that held the game had ended;
+// false when none is armed.
 bool fire_next_timer(Window& window);
-// Hands a key press to the key handler at once, as the loop would.
+// Hands a key press to the key handler at once, as the loop would once tones have ended.
 void press_key(Window& window, const KeyEvent& event);
 // Events as if the desktop had sent them, taken by run() in order.
 // A repeat is a held key repeated by the keyboard rather than pressed again.
@@ -35,17 +37,20 @@ void queue_close(Window& window);
 void present_now(Window& window);
 // The colour, as 0xRRGGBB, last put on screen at a pixel of a window in memory; 0 elsewhere.
 std::uint32_t pixel_shown(const Window& window, int x, int y);
-// Whether a close request or a signal to end is waiting, seen without taking it.
-bool close_waiting(Window& window);
 // Told when each timer callback the loop runs starts and ends.
 using TimerTrace =
     std::function<void(Window::Clock::time_point started, Window::Clock::time_point ended)>;
 void set_timer_trace(Window& window, TimerTrace trace);
 
+// The window's tones sound through this from now on.
+void sound_through(Window& window, std::unique_ptr<SoundOutput> output);
+
 // Told of every tone asked for, before it sounds.
 void on_play(Tone& tone, std::function<void(int freq, int duration_ms)> told);
-// Tones on this device, with these timings.
-std::unique_ptr<Tone> tone_on(std::unique_ptr<SoundDevice> device, const SoundTimings& timings);
+// Tones through this.
+std::unique_ptr<Tone> tone_on(std::unique_ptr<SoundOutput> output);
+// Ends the tones' hold on the game as if their time had passed.
+void end_hold(Tone& tone);
 
 }  // namespace testing
 }  // namespace toolkit

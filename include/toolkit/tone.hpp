@@ -1,57 +1,60 @@
 #pragma once
 
-#include <cstdint>
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
-#include <vector>
 
 namespace toolkit {
 
-class SoundDevice;
-struct SoundTimings;
+class SoundOutput;
 namespace testing {
 struct ToneSeams;
 }
 
-// Plays one sine tone at a time and holds the caller exactly as long as the tone lasts. The
-// samples go to the audio thread, which gives them to the device as fast as it takes them: a
-// device slow to start plays a cue late rather than holding the game longer, and a new cue
-// takes the place of what is left of an old one. The device is open only while tones sound:
-// between cues nothing of the audio runs. Without a usable device, or with one that has
-// taken nothing for two seconds, tones are silent; it tries the device again now and then, so
-// a device or server that comes back is used again.
+// Plays tones, one after another, and holds the game exactly as long as they last: play()
+// returns at once, and the window it belongs to fires no timer and handles no key until
+// holding() says the tones are over. What sounds them never holds the game longer: a device
+// slow to start plays a cue late, and a new cue takes the place of what is left of an old one.
+// Without a usable device, or with one that has stopped taking tones, they are silent, and
+// the device is tried again now and then, so one that comes back is used again.
 class Tone {
   public:
-    static constexpr int kSampleRate = 48000;
-    static constexpr int kFadeMs = 5;
+    using Clock = std::chrono::steady_clock;
 
+    // On the system's own sound.
     Tone();
     ~Tone();
     Tone(const Tone&) = delete;
     Tone& operator=(const Tone&) = delete;
 
+    // A tone asked for while another still holds the game follows it, as the next tone of
+    // the same cue; otherwise it starts a new cue now.
     void play(int freq, int duration_ms);
 
-    // Asked while a tone sounds; when it answers true the tone is cut short, so that closing
-    // the window is never held up by a cue.
-    void set_interrupt(std::function<bool()> interrupted);
+    // When the tones asked for will have ended, while they hold the game. Once they have,
+    // whether they could be heard is known, and this is empty.
+    std::optional<Clock::time_point> holding();
+    // Ends the hold at once and silences what is left: closing the window is never held up
+    // by a cue.
+    void cut_short();
 
     // Told once, with the reason, when tones go silent for want of a device; told at once
     // if they already are.
     void on_silent(std::function<void(const std::string& reason)> told);
 
-    // Whether the sound could not be heard when the last tone ended.
+    // Whether the sound could not be heard when the last hold ended.
     bool silent() const;
-
-    // The samples of one tone: a sine of `freq` Hz with short fades at both ends.
-    static std::vector<std::int16_t> synthesize(int freq, int duration_ms);
 
   private:
     // Its test seams are in toolkit/testing.hpp.
     friend struct testing::ToneSeams;
-    Tone(std::unique_ptr<SoundDevice> device, const SoundTimings& timings);
+    explicit Tone(std::unique_ptr<SoundOutput> output);
     void on_play(std::function<void(int freq, int duration_ms)> told);
+    // As if the time of the tones had passed: the hold ends, and whether they could be heard
+    // is looked at again.
+    void end_hold();
 
     struct Impl;
     std::unique_ptr<Impl> impl_;

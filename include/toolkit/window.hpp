@@ -37,6 +37,16 @@ struct Size {
 // Where a window opens: on the user's desktop, or only in memory, for tests and tools.
 enum class Desktop { user, in_memory };
 
+// Whose window it is, as the desktop is told.
+struct Application {
+    // Matches the window with the program's menu entry and icon (reverse DNS on Linux).
+    std::string id;
+    // The program's name where a desktop asks for one: a window class, a shared memory's.
+    std::string name;
+    // What the window shows before its first picture, as "#rrggbb".
+    std::string background = "#000000";
+};
+
 // How the loop ended.
 struct Ending {
     enum class How {
@@ -56,9 +66,8 @@ class Window {
 
     // Opens the window hidden: on a Wayland compositor when WAYLAND_DISPLAY names one that
     // answers, else on the X server DISPLAY names. Throws WindowError, with the reason, when
-    // neither can be had. The application id names the window to the desktop, so it can
-    // match it with its menu entry and icon.
-    explicit Window(Desktop desktop, const std::string& application_id = {});
+    // neither can be had.
+    explicit Window(Desktop desktop, const Application& application = {});
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
@@ -86,8 +95,21 @@ class Window {
     Tone& tone();
 
     // Shows the window and serves timers and events until the window is closed, the program
-    // is asked to end by a signal, or the display goes away.
+    // is asked to end by a signal, or the display goes away. Between steps it sleeps in the
+    // desktop's own wait, the program's only sleep.
     Ending run();
+
+    // What one step of the loop left: how the loop ended, or how long until it next needs a
+    // step (never, when negative) unless an event comes first.
+    struct Turn {
+        std::optional<Ending> ended;
+        int wait_ms = -1;
+    };
+    // One step of the loop, for a host that owns the loop and calls back (a browser page):
+    // shows the window once nothing holds it, runs the timers that are due and handles the
+    // events that came, and tells when it next needs to run. While tones hold the game it
+    // does neither, and only a close, a signal or a lost display end the hold, at once.
+    Turn step();
 
   private:
     // Its test seams are in toolkit/testing.hpp.

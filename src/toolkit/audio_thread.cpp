@@ -5,13 +5,10 @@
 #include <thread>
 #include <utility>
 
-#include "toolkit/tone.hpp"
-
 namespace toolkit {
 
 namespace {
 
-constexpr int kSampleRate = Tone::kSampleRate;
 // How often a device playing a tone is looked at: whether it goes on taking samples.
 constexpr std::chrono::milliseconds kWatchSlice{10};
 

@@ -278,13 +278,56 @@ Box Painter::box_of(const Item& item, Painted& painted) {
             drawn(left + x_to, item.x1), drawn(top + y_to, item.y1)};
 }
 
+// A rectangle's outline is the ring of its edge pixels and its fill what lies inside, each on
+// whole pixels. A filled rectangle is painted as its outline's colour whole and its fill
+// inside: two single boxes, the fastest path of every drawing library.
+void Painter::paint_rectangle(const PixelRect& box, const Colour& fill, const Colour& outline,
+                              int line) {
+    Rasterizer& raster = *rasterizer_;
+    if (outline.present) {
+        if (fill.present || box.width <= 2 * line || box.height <= 2 * line) {
+            raster.fill_rect(box, outline);
+        } else {
+            raster.fill_rect({box.x, box.y, box.width, line}, outline);
+            raster.fill_rect({box.x, box.bottom() - line, box.width, line}, outline);
+            raster.fill_rect({box.x, box.y + line, line, box.height - 2 * line}, outline);
+            raster.fill_rect({box.right() - line, box.y + line, line, box.height - 2 * line},
+                             outline);
+        }
+    }
+    if (fill.present) {
+        const int inset = outline.present ? line : 0;
+        const PixelRect inside{box.x + inset, box.y + inset, box.width - 2 * inset,
+                               box.height - 2 * inset};
+        if (!inside.empty()) {
+            raster.fill_rect(inside, fill);
+        }
+    }
+}
+
+// The boxes on whole pixels too, so that they look the same on every system.
+void Painter::paint_text_as_boxes(const Fit& fit, const Item& item) {
+    const BoxText boxes(item);
+    const auto device = [&fit](double at, int offset) {
+        return static_cast<int>(std::lround(offset + at * fit.scale));
+    };
+    const int line = std::max(1, static_cast<int>(std::lround(boxes.thickness() * fit.scale)));
+    for (const Box& box : boxes.boxes()) {
+        const int x1 = device(box.x1, fit.offset_x);
+        const int y1 = device(box.y1, fit.offset_y);
+        paint_rectangle(
+            {x1, y1, device(box.x2, fit.offset_x) - x1, device(box.y2, fit.offset_y) - y1},
+            Colour{}, item.fill, line);
+    }
+}
+
 void Painter::paint_item(const Fit& fit, const Item& item, Painted& painted) {
     switch (item.kind) {
         case ItemKind::text:
             paint_text(fit, item, painted);
             break;
         case ItemKind::rectangle:
-            rasterizer_->rectangle(on_pixels(item, fit), item.fill, item.outline, fit.line_width());
+            paint_rectangle(on_pixels(item, fit), item.fill, item.outline, fit.line_width());
             break;
         case ItemKind::oval:
             rasterizer_->oval(on_pixels(item, fit), item.fill, item.outline, fit.line_width());
@@ -297,19 +340,17 @@ void Painter::paint_text(const Fit& fit, const Item& item, Painted& painted) {
         return;
     }
     if (!fonts_available()) {
-        const BoxText boxes(item);
-        rasterizer_->hollow_boxes(boxes.boxes(), boxes.thickness(), item.fill, fit);
+        paint_text_as_boxes(fit, item);
         return;
     }
+    // The block is centred on the item's point, in the picture's units about that point; the
+    // point goes where the fit puts it, the block around it at the texts' own scale.
     const Box logical = rasterizer_->lay_out(painted.layout, item.text, item.font).logical;
-    const double width = logical.x2 - logical.x1;
-    const double height = logical.y2 - logical.y1;
-    const TextPlacement at{item.x1,
-                           item.y1,
-                           fit,
-                           text_scale(fit.scale),
-                           item.x1 - width / 2 - logical.x1,
-                           item.y1 - height / 2 - logical.y1};
+    const double scale = text_scale(fit.scale);
+    const double origin_x = -(logical.x2 - logical.x1) / 2 - logical.x1;
+    const double origin_y = -(logical.y2 - logical.y1) / 2 - logical.y1;
+    const TextPlacement at{fit.offset_x + item.x1 * fit.scale + origin_x * scale,
+                           fit.offset_y + item.y1 * fit.scale + origin_y * scale, scale};
     rasterizer_->text(*painted.layout, item.fill, at);
 }
 

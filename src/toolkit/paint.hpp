@@ -54,6 +54,8 @@ class Painter {
     Painted* painted(ItemId id);
     void paint_within(const Canvas& canvas, const Fit& fit, const Region* only);
     void paint_item(const Fit& fit, const Item& item, Painted& painted);
+    void paint_rectangle(const PixelRect& box, const Colour& fill, const Colour& outline, int line);
+    void paint_text_as_boxes(const Fit& fit, const Item& item);
     Box box_of(const Item& item, Painted& painted);
     void paint_text(const Fit& fit, const Item& item, Painted& painted);
 

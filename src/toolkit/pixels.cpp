@@ -1,6 +1,7 @@
 #include "toolkit/pixels.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <new>
 
 namespace toolkit {
@@ -101,6 +102,13 @@ void PixelBuffer::drop() {
     std::vector<std::uint32_t>().swap(words_);
     width_ = 0;
     height_ = 0;
+}
+
+std::uint32_t word_of(const Colour& colour) {
+    const auto byte = [](double channel) {
+        return static_cast<std::uint32_t>(std::clamp(std::lround(channel * 255.0), 0L, 255L));
+    };
+    return (byte(colour.red) << 16) | (byte(colour.green) << 8) | byte(colour.blue);
 }
 
 }  // namespace toolkit

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "toolkit/canvas.hpp"
+
 namespace toolkit {
 
 // An area of whole pixels.
@@ -98,5 +100,8 @@ class PixelBuffer {
     int width_ = 0;
     int height_ = 0;
 };
+
+// A colour as a frame's word, 0x00RRGGBB; black when it is not drawn.
+std::uint32_t word_of(const Colour& colour);
 
 }  // namespace toolkit

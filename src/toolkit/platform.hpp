@@ -44,13 +44,18 @@ class Platform {
     virtual Size size() const = 0;
     virtual void show() = 0;
 
-    // Sends what was asked of the desktop, then sleeps until an event comes, the program is
-    // asked to end, or `timeout_ms` passes (never, when negative); takes the events that came.
-    virtual void wait(std::deque<DesktopEvent>& into, int timeout_ms) = 0;
-    // Takes the events that have arrived or fallen due, without sleeping.
-    virtual void take_events(std::deque<DesktopEvent>& into) = 0;
-    // When a held key repeats next, where the platform repeats keys itself.
-    virtual std::optional<Clock::time_point> next_repeat() const { return std::nullopt; }
+    // Sends what was asked of the desktop, then sleeps until an event comes (a key the
+    // platform repeats itself falling due among them), the program is asked to end, or
+    // `timeout_ms` passes (never, when negative). Does not sleep while events wait.
+    virtual void wait(int timeout_ms) = 0;
+    // Hands over, in order, the events that have arrived or fallen due, without sleeping.
+    void take_events(std::deque<DesktopEvent>& into) {
+        read_events();
+        while (!arrived_.empty()) {
+            into.push_back(std::move(arrived_.front()));
+            arrived_.pop_front();
+        }
+    }
     // Set once the program was asked to end: a signal, the session ending.
     virtual bool end_requested() const = 0;
     // Set once the connection to the desktop is gone, with the reason.
@@ -69,6 +74,16 @@ class Platform {
     virtual Frame frame() = 0;
     // Puts the parts of the frame in `changed`, all within it, on screen.
     virtual void show_frame(const Region& changed) = 0;
+
+  protected:
+    // Reads what the desktop sent meanwhile into arrived(), without sleeping.
+    virtual void read_events() {}
+    // Where a platform puts each event as it comes, in the order it came.
+    std::deque<DesktopEvent>& arrived() { return arrived_; }
+    bool events_arrived() const { return !arrived_.empty(); }
+
+  private:
+    std::deque<DesktopEvent> arrived_;
 };
 
 // The largest frame worth keeping for a desktop whose screens are at most `screen` pixels: a
@@ -77,7 +92,7 @@ Size frame_size_within(Size wanted, Size screen);
 
 // The system's desktop. On Linux: Wayland when WAYLAND_DISPLAY is set and its compositor
 // answers, else X11 through DISPLAY. Throws WindowError, with the reason, when there is none.
-std::unique_ptr<Platform> open_desktop_platform(const std::string& application_id);
+std::unique_ptr<Platform> open_desktop_platform(const Application& application);
 
 // A window only in memory, for tests and tools.
 std::unique_ptr<Platform> open_headless_platform();

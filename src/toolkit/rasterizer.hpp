@@ -24,15 +24,12 @@ struct TextExtents {
     Box logical;
 };
 
-// Where a text goes: its item's point in the picture, and the scale it is drawn at about that
-// point; its layout starts at `origin`, in the picture's coordinates about the same point.
+// Where a text goes: its layout's origin, in output pixels, and the scale the layout is drawn
+// at from there.
 struct TextPlacement {
-    double anchor_x = 0.0;
-    double anchor_y = 0.0;
-    Fit fit;
+    double x = 0.0;
+    double y = 0.0;
     double scale = 1.0;
-    double origin_x = 0.0;
-    double origin_y = 0.0;
 };
 
 // A text laid out for one item, kept between paints so that only a new text is laid out
@@ -43,8 +40,9 @@ class TextLayout {
 };
 
 // Turns what the painter has placed on whole pixels into pixels: the one part of painting
-// that depends on the system's drawing library. Shapes are given in output pixels; a paint
-// runs from begin() to finish(), and only then do the target's pixels hold it.
+// that depends on the system's drawing library, and only what differs there. Shapes are given
+// in output pixels; a paint runs from begin() to finish(), and only then do the target's
+// pixels hold it.
 class Rasterizer {
   public:
     virtual ~Rasterizer() = default;
@@ -60,10 +58,8 @@ class Rasterizer {
     // Limits the rest of the paint further, to an area in output pixels.
     virtual void clip(double x, double y, double width, double height) = 0;
 
-    // On whole pixels: the outline the ring of `line` pixels along the edge, the fill inside
-    // it; either may be absent.
-    virtual void rectangle(const PixelRect& box, const Colour& fill, const Colour& outline,
-                           int line) = 0;
+    // Every pixel of `area` in `colour`; nothing when it is empty.
+    virtual void fill_rect(const PixelRect& area, const Colour& colour) = 0;
     // Smoothed: the fill the whole oval, the outline a line `line` pixels wide along its edge.
     virtual void oval(const PixelRect& box, const Colour& fill, const Colour& outline,
                       int line) = 0;
@@ -75,10 +71,6 @@ class Rasterizer {
     virtual TextExtents lay_out(std::unique_ptr<TextLayout>& layout, const std::string& text,
                                 const Font& font) = 0;
     virtual void text(TextLayout& layout, const Colour& colour, const TextPlacement& at) = 0;
-    // Without any font: hollow boxes in the picture's coordinates, `thickness` wide, one per
-    // character, filled with the even-odd rule.
-    virtual void hollow_boxes(const std::vector<Box>& boxes, double thickness, const Colour& colour,
-                              const Fit& fit) = 0;
 };
 
 // The system's own rasterizer.

@@ -7,9 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "toolkit/sound_output.hpp"
+
 namespace toolkit {
 
-// A device that plays 48 kHz mono 16-bit samples queued to it, as the audio thread sees it.
+// A device that plays mono 16-bit samples at kSampleRate queued to it, as the audio thread sees
+// it: the first kind of SoundOutput's.
 // Only the audio thread calls it, and any call may take as long as the sound system takes.
 class SoundDevice {
   public:
@@ -40,10 +43,6 @@ class SoundDevice {
 // device's lead allows for beside its own blocks.
 constexpr std::chrono::milliseconds kLateHandOver{30};
 
-// The system's own sound device: on Linux SDL's audio, whose subsystem is started when the
-// device opens and ended when it closes, so that between cues nothing of it runs.
-std::unique_ptr<SoundDevice> open_sound_device();
-
 // How long the audio thread gives the sound system, and how long it keeps a device open.
 struct SoundTimings {
     // A device that takes no samples for this long does not answer.
@@ -53,8 +52,6 @@ struct SoundTimings {
     // The device stays open this long after a tone, so the tones of a cue, and cues close
     // together, do not pay for opening it again.
     std::chrono::milliseconds linger{500};
-    // Tones handed over within this of the last one's end belong to the same cue.
-    std::chrono::milliseconds same_cue{50};
 };
 
 }  // namespace toolkit

@@ -6,10 +6,11 @@ namespace toolkit {
 
 TimerQueue::TimerQueue(Now now) : now_(std::move(now)) {}
 
-void TimerQueue::add(int delay_ms, std::function<void()> callback) {
+void TimerQueue::add(int delay_ms, std::function<void()> callback,
+                     std::optional<Clock::time_point> from) {
     const int delay = std::max(0, delay_ms);
-    timers_.push_back(
-        {now_() + std::chrono::milliseconds(delay), next_order_++, delay, std::move(callback)});
+    timers_.push_back({from.value_or(now_()) + std::chrono::milliseconds(delay), next_order_++,
+                       delay, std::move(callback)});
 }
 
 std::size_t TimerQueue::earliest() const {
@@ -46,11 +47,8 @@ bool TimerQueue::fire_next() {
     return true;
 }
 
-int TimerQueue::wait_ms(std::optional<Clock::time_point> other) const {
-    std::optional<Clock::time_point> due = next_due();
-    if (other && (!due || *other < *due)) {
-        due = other;
-    }
+int TimerQueue::wait_ms() const {
+    const std::optional<Clock::time_point> due = next_due();
     if (!due) {
         return -1;
     }

@@ -18,7 +18,9 @@ class TimerQueue {
 
     explicit TimerQueue(Now now = Clock::now);
 
-    void add(int delay_ms, std::function<void()> callback);
+    // Due `delay_ms` after `from`, or after now when not given.
+    void add(int delay_ms, std::function<void()> callback,
+             std::optional<Clock::time_point> from = std::nullopt);
 
     std::size_t size() const { return timers_.size(); }
     bool empty() const { return timers_.empty(); }
@@ -37,8 +39,8 @@ class TimerQueue {
     void run_due(Fire fire, KeepGoing keep_going);
 
     // Whole milliseconds to sleep until the earliest timer is due, 0 when it is; -1 without
-    // timers. `other` is something else due, a key's repeat say, that may come first.
-    int wait_ms(std::optional<Clock::time_point> other = std::nullopt) const;
+    // timers.
+    int wait_ms() const;
 
     // The loop sleeps in whole milliseconds; a timer this close to its deadline runs now
     // rather than after one more sleep, so ticks keep time within half a millisecond.

@@ -8,6 +8,7 @@
 #include "toolkit/paint.hpp"
 #include "toolkit/pixels.hpp"
 #include "toolkit/platform.hpp"
+#include "toolkit/sound_output.hpp"
 #include "toolkit/testing.hpp"
 #include "toolkit/timer_queue.hpp"
 
@@ -40,11 +41,16 @@ void drop_piled_up_repeats(std::deque<DesktopEvent>& events) {
     }
 }
 
-std::unique_ptr<Platform> open_platform(Desktop desktop, const std::string& application_id) {
+std::unique_ptr<Platform> open_platform(Desktop desktop, const Application& application) {
     if (desktop == Desktop::in_memory) {
         return open_headless_platform();
     }
-    return open_desktop_platform(application_id);
+    return open_desktop_platform(application);
+}
+
+int whole_ms_until(Window::Clock::time_point when) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(when - Window::Clock::now());
+    return static_cast<int>(std::clamp<long long>(left.count(), 0, 24LL * 3600 * 1000));
 }
 
 }  // namespace
@@ -52,8 +58,8 @@ std::unique_ptr<Platform> open_platform(Desktop desktop, const std::string& appl
 struct Window::Impl {
     // The platform comes first, before the tone starts its thread: opening a desktop may set
     // the environment and how signals are handled, which only the one thread may do.
-    Impl(Desktop desktop, const std::string& application_id)
-        : platform(open_platform(desktop, application_id)) {
+    Impl(Desktop desktop, const Application& application)
+        : platform(open_platform(desktop, application)), tone(std::make_unique<Tone>()) {
         prepare_memory_for_frames();
     }
 
@@ -63,17 +69,21 @@ struct Window::Impl {
         }
     }
 
+    bool held() const { return tone->holding().has_value(); }
     bool fire_next_timer();
-    bool close_waiting();
+    void run_due_timers();
+    bool close_waiting() const;
+    void cut_hold_for_an_ending();
     std::optional<Ending> ending() const;
     void handle_queued_events();
     void handle(const DesktopEvent& event);
-    void wait_for_events();
+    int wait_ms() const;
+    void show_once();
     void present_if_changed();
     void present(bool everything);
 
     std::unique_ptr<Platform> platform;
-    Tone tone;
+    std::unique_ptr<Tone> tone;
     std::unique_ptr<Canvas> canvas;
     Painter painter;
     TimerQueue timers;
@@ -87,10 +97,8 @@ struct Window::Impl {
     bool repaint_owed = false;
 };
 
-Window::Window(Desktop desktop, const std::string& application_id)
-    : impl_(std::make_unique<Impl>(desktop, application_id)) {
-    impl_->tone.set_interrupt([this] { return impl_->close_waiting(); });
-}
+Window::Window(Desktop desktop, const Application& application)
+    : impl_(std::make_unique<Impl>(desktop, application)) {}
 
 Window::~Window() = default;
 
@@ -133,8 +141,10 @@ Size Window::size() const {
     return impl_->platform->size();
 }
 
+// A timer armed while tones hold the game counts from their end: the callback that played
+// them ends, for the game, when they do.
 void Window::after(int ms, std::function<void()> callback) {
-    impl_->timers.add(ms, std::move(callback));
+    impl_->timers.add(ms, std::move(callback), impl_->tone->holding());
 }
 
 void Window::on_key(std::function<void(const KeyEvent&)> handler) {
@@ -150,43 +160,53 @@ bool Window::fonts_available() {
 }
 
 Tone& Window::tone() {
-    return impl_->tone;
+    return *impl_->tone;
 }
 
-// Takes the events that came meanwhile, which wait in order behind the close if there is one.
-bool Window::Impl::close_waiting() {
-    if (closed || platform->end_requested() || platform->lost()) {
-        return true;
+Ending Window::run() {
+    impl_->closed = false;
+    while (true) {
+        const Turn turn = step();
+        if (turn.ended) {
+            return *turn.ended;
+        }
+        impl_->platform->wait(turn.wait_ms);
     }
-    platform->take_events(events);
+}
+
+Window::Turn Window::step() {
+    Impl& self = *impl_;
+    self.platform->take_events(self.events);
+    self.cut_hold_for_an_ending();
+    if (const std::optional<Ending> end = self.ending()) {
+        return {end, -1};
+    }
+    if (!self.held()) {
+        self.show_once();
+        self.present_if_changed();
+        self.run_due_timers();
+    }
+    if (!self.held() && !self.ending()) {
+        self.handle_queued_events();
+    }
+    if (const std::optional<Ending> end = self.ending()) {
+        self.tone->cut_short();
+        return {end, -1};
+    }
+    return {std::nullopt, self.wait_ms()};
+}
+
+bool Window::Impl::close_waiting() const {
     return std::any_of(events.begin(), events.end(), [](const DesktopEvent& event) {
         return event.kind == DesktopEvent::Kind::close;
     });
 }
 
-Ending Window::run() {
-    Impl& self = *impl_;
-    self.closed = false;
-    self.platform->show();
-    self.shown = true;
-    self.present(true);
-    while (true) {
-        if (const std::optional<Ending> end = self.ending()) {
-            return *end;
-        }
-        self.timers.run_due(
-            [&self] {
-                self.fire_next_timer();
-                self.present_if_changed();
-            },
-            [&self] { return !self.ending(); });
-        if (self.ending()) {
-            continue;
-        }
-        if (self.events.empty()) {
-            self.wait_for_events();
-        }
-        self.handle_queued_events();
+// Closing the window or a request to end never waits for a cue; the close itself is handled
+// in its turn behind the events before it.
+void Window::Impl::cut_hold_for_an_ending() {
+    if (held() && (close_waiting() || platform->end_requested() || platform->lost())) {
+        tone->cut_short();
     }
 }
 
@@ -203,25 +223,52 @@ std::optional<Ending> Window::Impl::ending() const {
     return std::nullopt;
 }
 
+// The window is shown once the first picture is ready: after the first tick, and after any
+// cue it played.
+void Window::Impl::show_once() {
+    if (shown) {
+        return;
+    }
+    platform->show();
+    shown = true;
+    present(true);
+}
+
+// A callback that starts tones ends the round: what is due after it waits for them, and so
+// does the picture it left.
+void Window::Impl::run_due_timers() {
+    timers.run_due(
+        [this] {
+            fire_next_timer();
+            if (!held()) {
+                present_if_changed();
+            }
+        },
+        [this] { return !ending() && !held(); });
+}
+
 bool Window::Impl::fire_next_timer() {
     const auto started = Clock::now();
     if (!timers.fire_next()) {
         return false;
     }
     if (timer_trace) {
-        timer_trace(started, Clock::now());
+        timer_trace(started, tone->holding().value_or(Clock::now()));
     }
     return true;
 }
 
 void Window::Impl::handle_queued_events() {
     drop_piled_up_repeats(events);
-    for (std::size_t taken = 0; taken < kEventsPerWake && !events.empty() && !closed; ++taken) {
+    for (std::size_t taken = 0; taken < kEventsPerWake && !events.empty() && !closed && !held();
+         ++taken) {
         const DesktopEvent event = std::move(events.front());
         events.pop_front();
         handle(event);
     }
-    present_if_changed();
+    if (!held()) {
+        present_if_changed();
+    }
 }
 
 void Window::Impl::handle(const DesktopEvent& event) {
@@ -238,8 +285,15 @@ void Window::Impl::handle(const DesktopEvent& event) {
     }
 }
 
-void Window::Impl::wait_for_events() {
-    platform->wait(events, timers.wait_ms(platform->next_repeat()));
+// Until the tones end, or the next timer; at once while events are left of a flood.
+int Window::Impl::wait_ms() const {
+    if (const std::optional<Clock::time_point> hold = tone->holding()) {
+        return whole_ms_until(*hold);
+    }
+    if (!events.empty()) {
+        return 0;
+    }
+    return timers.wait_ms();
 }
 
 void Window::Impl::present_if_changed() {
@@ -280,12 +334,20 @@ std::optional<int> next_timer_delay_ms(const Window& window) {
     return WindowSeams::of(window).timers.next_delay_ms();
 }
 
+std::optional<Window::Clock::time_point> next_timer_due(const Window& window) {
+    return WindowSeams::of(window).timers.next_due();
+}
+
 bool fire_next_timer(Window& window) {
-    return WindowSeams::of(window).fire_next_timer();
+    auto& self = WindowSeams::of(window);
+    end_hold(*self.tone);
+    return self.fire_next_timer();
 }
 
 void press_key(Window& window, const KeyEvent& event) {
-    WindowSeams::of(window).call_key_handler(event);
+    auto& self = WindowSeams::of(window);
+    end_hold(*self.tone);
+    self.call_key_handler(event);
 }
 
 void queue_key(Window& window, const std::string& keysym, bool repeat) {
@@ -308,12 +370,12 @@ std::uint32_t pixel_shown(const Window& window, int x, int y) {
     return headless ? headless->pixel_shown(x, y) : 0;
 }
 
-bool close_waiting(Window& window) {
-    return WindowSeams::of(window).close_waiting();
-}
-
 void set_timer_trace(Window& window, TimerTrace trace) {
     WindowSeams::of(window).timer_trace = std::move(trace);
+}
+
+void sound_through(Window& window, std::unique_ptr<SoundOutput> output) {
+    WindowSeams::of(window).tone = tone_on(std::move(output));
 }
 
 }  // namespace testing

@@ -32,14 +32,6 @@ FontDescriptionPtr describe(const Font& font) {
     return description;
 }
 
-void rectangle_path(cairo_t* cr, const PixelRect& box, double inset) {
-    const double width = box.width - 2 * inset;
-    const double height = box.height - 2 * inset;
-    if (width > 0 && height > 0) {
-        cairo_rectangle(cr, box.x + inset, box.y + inset, width, height);
-    }
-}
-
 void oval_path(cairo_t* cr, const PixelRect& box, double inset) {
     const double width = box.width - 2 * inset;
     const double height = box.height - 2 * inset;
@@ -53,18 +45,6 @@ void oval_path(cairo_t* cr, const PixelRect& box, double inset) {
     cairo_arc(cr, 0, 0, 1, 0, 2 * std::numbers::pi);
     cairo_close_path(cr);
     cairo_restore(cr);
-}
-
-// The ring along a box's edge as four plain rectangles, which pixman fills fastest.
-void ring_path(cairo_t* cr, const PixelRect& box, int line) {
-    if (box.width <= 2 * line || box.height <= 2 * line) {
-        cairo_rectangle(cr, box.x, box.y, box.width, box.height);
-        return;
-    }
-    cairo_rectangle(cr, box.x, box.y, box.width, line);
-    cairo_rectangle(cr, box.x, box.bottom() - line, box.width, line);
-    cairo_rectangle(cr, box.x, box.y + line, line, box.height - 2 * line);
-    cairo_rectangle(cr, box.right() - line, box.y + line, line, box.height - 2 * line);
 }
 
 Box from_pango(const PangoRectangle& area) {
@@ -155,25 +135,13 @@ void CairoRasterizer::clip(double x, double y, double width, double height) {
     cairo_clip(cr_);
 }
 
-// A rectangle's outline is the ring of its edge pixels and its fill what lies inside, each on
-// whole pixels. A filled rectangle is painted as its outline's colour whole and its fill
-// inside: two single boxes, pixman's fastest path.
-void CairoRasterizer::rectangle(const PixelRect& box, const Colour& fill, const Colour& outline,
-                                int line) {
-    if (outline.present) {
-        if (fill.present) {
-            rectangle_path(cr_, box, 0.0);
-        } else {
-            ring_path(cr_, box, line);
-        }
-        set_source(cr_, outline);
-        cairo_fill(cr_);
+void CairoRasterizer::fill_rect(const PixelRect& area, const Colour& colour) {
+    if (area.empty()) {
+        return;
     }
-    if (fill.present) {
-        rectangle_path(cr_, box, outline.present ? line : 0.0);
-        set_source(cr_, fill);
-        cairo_fill(cr_);
-    }
+    cairo_rectangle(cr_, area.x, area.y, area.width, area.height);
+    set_source(cr_, colour);
+    cairo_fill(cr_);
 }
 
 // An oval's edge keeps its smoothing.
@@ -226,31 +194,11 @@ TextExtents CairoRasterizer::lay_out(std::unique_ptr<TextLayout>& layout, const 
 
 void CairoRasterizer::text(TextLayout& layout, const Colour& colour, const TextPlacement& at) {
     cairo_save(cr_);
-    cairo_translate(cr_, at.fit.offset_x + at.anchor_x * at.fit.scale,
-                    at.fit.offset_y + at.anchor_y * at.fit.scale);
+    cairo_translate(cr_, at.x, at.y);
     cairo_scale(cr_, at.scale, at.scale);
-    cairo_translate(cr_, -at.anchor_x, -at.anchor_y);
-    cairo_move_to(cr_, at.origin_x, at.origin_y);
+    cairo_move_to(cr_, 0, 0);
     set_source(cr_, colour);
     pango_cairo_show_layout(cr_, static_cast<PangoText&>(layout).layout.get());
-    cairo_restore(cr_);
-}
-
-void CairoRasterizer::hollow_boxes(const std::vector<Box>& boxes, double thickness,
-                                   const Colour& colour, const Fit& fit) {
-    cairo_save(cr_);
-    cairo_translate(cr_, fit.offset_x, fit.offset_y);
-    cairo_scale(cr_, fit.scale, fit.scale);
-    set_source(cr_, colour);
-    cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_EVEN_ODD);
-    for (const Box& box : boxes) {
-        const double width = box.x2 - box.x1;
-        const double height = box.y2 - box.y1;
-        cairo_rectangle(cr_, box.x1, box.y1, width, height);
-        cairo_rectangle(cr_, box.x1 + thickness, box.y1 + thickness, width - 2 * thickness,
-                        height - 2 * thickness);
-    }
-    cairo_fill(cr_);
     cairo_restore(cr_);
 }
 

@@ -26,15 +26,12 @@ class CairoRasterizer final : public Rasterizer {
     void finish() override;
     void fill(const Colour& colour) override;
     void clip(double x, double y, double width, double height) override;
-    void rectangle(const PixelRect& box, const Colour& fill, const Colour& outline,
-                   int line) override;
+    void fill_rect(const PixelRect& area, const Colour& colour) override;
     void oval(const PixelRect& box, const Colour& fill, const Colour& outline, int line) override;
     void texts_at(const Fit& fit, double scale) override;
     TextExtents lay_out(std::unique_ptr<TextLayout>& layout, const std::string& text,
                         const Font& font) override;
     void text(TextLayout& layout, const Colour& colour, const TextPlacement& at) override;
-    void hollow_boxes(const std::vector<Box>& boxes, double thickness, const Colour& colour,
-                      const Fit& fit) override;
 
   private:
     PangoContextPtr context_;

@@ -1,7 +1,7 @@
 // GDI for rectangles and texts, the rasterizer on Windows. It paints into a DIB section of its
 // own, the target's size, and copies what it painted into the target. GDI's ovals are not
-// smoothed, nor GDI+'s under Wine, so ovals are worked out here, pixel by pixel, from how much
-// of each pixel they cover.
+// smoothed, nor GDI+'s under Wine, so ovals are the toolkit's own, from how much of each pixel
+// they cover.
 #include <windows.h>
 
 #include <algorithm>
@@ -10,6 +10,7 @@
 #include <map>
 #include <utility>
 
+#include "toolkit/coverage_oval.hpp"
 #include "toolkit/rasterizer.hpp"
 #include "toolkit/win32/dib_section.hpp"
 #include "toolkit/win32/win32_handles.hpp"
@@ -21,36 +22,11 @@ namespace {
 // Texts are measured at this many times their size, where GDI's widths are nearly those of the
 // font's design, so that their boxes hold at every scale they are drawn at.
 constexpr double kMeasureScale = 4.0;
-// Samples per pixel along each axis, for how much of a pixel an oval covers.
-constexpr int kSamples = 4;
-
 COLORREF colour_ref(const Colour& colour) {
     const auto byte = [](double channel) {
         return static_cast<BYTE>(std::clamp(std::lround(channel * 255.0), 0L, 255L));
     };
     return RGB(byte(colour.red), byte(colour.green), byte(colour.blue));
-}
-
-std::uint32_t word_of(const Colour& colour) {
-    const COLORREF ref = colour_ref(colour);
-    return (static_cast<std::uint32_t>(GetRValue(ref)) << 16) |
-           (static_cast<std::uint32_t>(GetGValue(ref)) << 8) | GetBValue(ref);
-}
-
-std::uint32_t mix(std::uint32_t under, std::uint32_t over, double coverage) {
-    if (coverage <= 0.0) {
-        return under;
-    }
-    if (coverage >= 1.0) {
-        return over;
-    }
-    std::uint32_t mixed = 0;
-    for (const int shift : {16, 8, 0}) {
-        const double a = (under >> shift) & 0xff;
-        const double b = (over >> shift) & 0xff;
-        mixed |= static_cast<std::uint32_t>(std::lround(a + (b - a) * coverage)) << shift;
-    }
-    return mixed;
 }
 
 RECT rect_of(const PixelRect& area) {
@@ -84,19 +60,15 @@ class GdiRasterizer final : public Rasterizer {
     void finish() override;
     void fill(const Colour& colour) override;
     void clip(double x, double y, double width, double height) override;
-    void rectangle(const PixelRect& box, const Colour& fill, const Colour& outline,
-                   int line) override;
+    void fill_rect(const PixelRect& area, const Colour& colour) override;
     void oval(const PixelRect& box, const Colour& fill, const Colour& outline, int line) override;
     void texts_at(const Fit&, double) override { fonts_.clear(); }
     TextExtents lay_out(std::unique_ptr<TextLayout>& layout, const std::string& text,
                         const Font& font) override;
     void text(TextLayout& layout, const Colour& colour, const TextPlacement& at) override;
-    void hollow_boxes(const std::vector<Box>& boxes, double thickness, const Colour& colour,
-                      const Fit& fit) override;
 
   private:
     HFONT font_of(const Font& font, int pixels);
-    void fill_rect(const PixelRect& area, const Colour& colour);
 
     win32::DibSection canvas_;
     Pixels target_;
@@ -171,80 +143,14 @@ void GdiRasterizer::clip(double x, double y, double width, double height) {
     }
 }
 
-// The outline the ring of `line` pixels along the edge, the fill inside it: plain boxes.
-void GdiRasterizer::rectangle(const PixelRect& box, const Colour& fill, const Colour& outline,
-                              int line) {
-    if (outline.present) {
-        if (fill.present || box.width <= 2 * line || box.height <= 2 * line) {
-            fill_rect(box, outline);
-        } else {
-            fill_rect({box.x, box.y, box.width, line}, outline);
-            fill_rect({box.x, box.bottom() - line, box.width, line}, outline);
-            fill_rect({box.x, box.y + line, line, box.height - 2 * line}, outline);
-            fill_rect({box.right() - line, box.y + line, line, box.height - 2 * line}, outline);
-        }
-    }
-    if (fill.present) {
-        const int inset = outline.present ? line : 0;
-        fill_rect({box.x + inset, box.y + inset, box.width - 2 * inset, box.height - 2 * inset},
-                  fill);
-    }
-}
-
-// The fill covers the oval in the box; the outline, a line `line` pixels wide, the band
-// between its edge and the oval `line` pixels inside it. Each pixel takes its share of both.
+// GDI's own drawing is flushed first: the oval is painted into the same pixels by hand.
 void GdiRasterizer::oval(const PixelRect& box, const Colour& fill, const Colour& outline,
                          int line) {
     if (!canvas_ || box.empty()) {
         return;
     }
     GdiFlush();
-    const double cx = box.x + box.width / 2.0;
-    const double cy = box.y + box.height / 2.0;
-    const double rx = box.width / 2.0;
-    const double ry = box.height / 2.0;
-    const auto inside = [&](double x, double y, double inset) {
-        const double ax = rx - inset;
-        const double ay = ry - inset;
-        if (ax <= 0 || ay <= 0) {
-            return false;
-        }
-        const double dx = (x - cx) / ax;
-        const double dy = (y - cy) / ay;
-        return dx * dx + dy * dy <= 1.0;
-    };
-    const std::uint32_t fill_word = word_of(fill);
-    const std::uint32_t outline_word = word_of(outline);
-    const Pixels& pixels = canvas_.pixels();
-    const PixelRect within = intersection(intersection(box, picture_), only_.extents());
-    for (int y = within.y; y < within.bottom(); ++y) {
-        for (int x = within.x; x < within.right(); ++x) {
-            // Each pixel once, though the areas asked for may overlap.
-            if (!only_.touches({x, y, 1, 1})) {
-                continue;
-            }
-            int in_oval = 0;
-            int in_band = 0;
-            for (int sy = 0; sy < kSamples; ++sy) {
-                for (int sx = 0; sx < kSamples; ++sx) {
-                    const double px = x + (sx + 0.5) / kSamples;
-                    const double py = y + (sy + 0.5) / kSamples;
-                    if (inside(px, py, 0.0)) {
-                        ++in_oval;
-                        in_band += inside(px, py, line) ? 0 : 1;
-                    }
-                }
-            }
-            constexpr double kAll = kSamples * kSamples;
-            std::uint32_t& word = pixels.at(x, y);
-            if (fill.present) {
-                word = mix(word, fill_word, in_oval / kAll);
-            }
-            if (outline.present) {
-                word = mix(word, outline_word, in_band / kAll);
-            }
-        }
-    }
+    paint_coverage_oval(canvas_.pixels(), box, fill, outline, line, only_, picture_);
 }
 
 HFONT GdiRasterizer::font_of(const Font& font, int pixels) {
@@ -302,29 +208,13 @@ void GdiRasterizer::text(TextLayout& layout, const Colour& colour, const TextPla
     TEXTMETRICW metrics{};
     GetTextMetricsW(dc, &metrics);
     SetTextColor(dc, colour_ref(colour));
-    const double left =
-        at.fit.offset_x + at.anchor_x * at.fit.scale + (at.origin_x - at.anchor_x) * at.scale;
-    const double top =
-        at.fit.offset_y + at.anchor_y * at.fit.scale + (at.origin_y - at.anchor_y) * at.scale;
+    const double left = at.x;
+    const double top = at.y;
     for (std::size_t i = 0; i < gdi.lines.size(); ++i) {
         const std::wstring& line = gdi.lines[i];
         TextOutW(dc, static_cast<int>(std::lround(left)),
                  static_cast<int>(std::lround(top)) + static_cast<int>(i) * metrics.tmHeight,
                  line.c_str(), static_cast<int>(line.size()));
-    }
-}
-
-void GdiRasterizer::hollow_boxes(const std::vector<Box>& boxes, double thickness,
-                                 const Colour& colour, const Fit& fit) {
-    const auto device = [&fit](double at, int offset) {
-        return static_cast<int>(std::lround(offset + at * fit.scale));
-    };
-    const int line = std::max(1, static_cast<int>(std::lround(thickness * fit.scale)));
-    for (const Box& box : boxes) {
-        const int x1 = device(box.x1, fit.offset_x);
-        const int y1 = device(box.y1, fit.offset_y);
-        rectangle({x1, y1, device(box.x2, fit.offset_x) - x1, device(box.y2, fit.offset_y) - y1},
-                  Colour{}, colour, line);
     }
 }
 

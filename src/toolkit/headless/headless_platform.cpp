@@ -1,6 +1,15 @@
 #include "toolkit/headless/headless_platform.hpp"
 
+#include <thread>
+
 namespace toolkit {
+
+// Without a timer nothing can come, so there is nothing to sleep for.
+void HeadlessPlatform::wait(int timeout_ms) {
+    if (timeout_ms > 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(timeout_ms));
+    }
+}
 
 Platform::Frame HeadlessPlatform::frame() {
     if (buffer_.has_size(size_.width, size_.height)) {

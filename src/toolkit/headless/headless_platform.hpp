@@ -15,9 +15,8 @@ class HeadlessPlatform final : public Platform {
     Size size() const override { return size_; }
     void show() override {}
 
-    // Nothing comes but through the test seams, so there is nothing to wait for.
-    void wait(std::deque<DesktopEvent>&, int) override {}
-    void take_events(std::deque<DesktopEvent>&) override {}
+    // Nothing comes but through the test seams, so only the time itself is waited for.
+    void wait(int timeout_ms) override;
     bool end_requested() const override { return false; }
     std::optional<std::string> lost() const override { return std::nullopt; }
 

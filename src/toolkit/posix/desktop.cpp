@@ -22,10 +22,10 @@ bool env_set(const char* name) {
     return value != nullptr && *value != '\0';
 }
 
-std::unique_ptr<Platform> open_wayland_or_x11(const std::string& application_id) {
+std::unique_ptr<Platform> open_wayland_or_x11(const Application& application) {
     std::string wayland_problem;
     if (env_set("WAYLAND_DISPLAY") || env_set("WAYLAND_SOCKET")) {
-        if (auto wayland = open_wayland_platform(application_id, wayland_problem)) {
+        if (auto wayland = open_wayland_platform(application, wayland_problem)) {
             return wayland;
         }
     }
@@ -34,18 +34,18 @@ std::unique_ptr<Platform> open_wayland_or_x11(const std::string& application_id)
                               ? "no display (neither WAYLAND_DISPLAY nor DISPLAY is set)"
                               : wayland_problem);
     }
-    return open_x11_platform(application_id);
+    return open_x11_platform(application);
 }
 
 }  // namespace
 
-std::unique_ptr<Platform> open_desktop_platform(const std::string& application_id) {
+std::unique_ptr<Platform> open_desktop_platform(const Application& application) {
     // Before anything else, so that a display server that does not answer at start cannot
     // hold a request to end.
     EndSignals::watch();
     // The environment is set while this is the only thread.
     prepare_sound_server_client();
-    return open_wayland_or_x11(application_id);
+    return open_wayland_or_x11(application);
 }
 
 // glibc would otherwise raise its mmap threshold after freeing a frame and keep the next ones

@@ -5,13 +5,11 @@
 #include <cmath>
 
 #include "toolkit/sound_device.hpp"
-#include "toolkit/tone.hpp"
 
 namespace toolkit {
 
 namespace {
 
-constexpr int kSampleRate = Tone::kSampleRate;
 constexpr std::size_t kBytesPerSample = 2;
 
 extern "C" void ignore_alsa_message(const char*, int, const char*, int, const char*, ...) {}
@@ -103,8 +101,8 @@ class SdlSoundDevice final : public SoundDevice {
 
 }  // namespace
 
-std::unique_ptr<SoundDevice> open_sound_device() {
-    return std::make_unique<SdlSoundDevice>();
+std::unique_ptr<SoundOutput> open_sound_output() {
+    return fed_by_audio_thread(std::make_unique<SdlSoundDevice>(), SoundTimings{});
 }
 
 }  // namespace toolkit

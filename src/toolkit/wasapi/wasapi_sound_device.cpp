@@ -15,7 +15,6 @@
 #include <string>
 
 #include "toolkit/sound_device.hpp"
-#include "toolkit/tone.hpp"
 #include "toolkit/win32/win32_handles.hpp"
 
 namespace toolkit {
@@ -24,7 +23,6 @@ namespace {
 
 using win32::ComPtr;
 
-constexpr int kSampleRate = Tone::kSampleRate;
 // The device's buffer holds the longest cue whole, so that a busy machine, on which the audio
 // thread may not run for a while, cannot starve a tone into pieces; in shared mode a tone
 // written at once is heard at once, whatever the buffer's length.
@@ -256,8 +254,8 @@ void WasapiSoundDevice::close() {
 
 }  // namespace
 
-std::unique_ptr<SoundDevice> open_sound_device() {
-    return std::make_unique<WasapiSoundDevice>();
+std::unique_ptr<SoundOutput> open_sound_output() {
+    return fed_by_audio_thread(std::make_unique<WasapiSoundDevice>(), SoundTimings{});
 }
 
 }  // namespace toolkit

@@ -16,8 +16,8 @@ constexpr std::size_t kMostRetired = 4;
 // Past this many pieces, what a buffer lags behind by is copied as the one box around them.
 constexpr std::size_t kMostStalePieces = 64;
 
-int anonymous_file(std::size_t size) {
-    const int fd = memfd_create("coilrun-frame", MFD_CLOEXEC | MFD_ALLOW_SEALING);
+int anonymous_file(const std::string& name, std::size_t size) {
+    const int fd = memfd_create(name.c_str(), MFD_CLOEXEC | MFD_ALLOW_SEALING);
     if (fd < 0) {
         return -1;
     }
@@ -52,10 +52,10 @@ struct ShmBuffers::Buffer {
     Region stale;
 
     // The frame's 0x00RRGGBB words are the compositor's XRGB8888.
-    bool make(wl_shm* shm, Size size) {
+    bool make(wl_shm* shm, const std::string& name, Size size) {
         const int stride = size.width * 4;
         memory.size = static_cast<std::size_t>(stride) * size.height;
-        const int fd = anonymous_file(memory.size);
+        const int fd = anonymous_file(name, memory.size);
         if (fd < 0) {
             return false;
         }
@@ -79,7 +79,8 @@ struct ShmBuffers::Buffer {
     }
 };
 
-ShmBuffers::ShmBuffers(wl_shm* shm) : shm_(shm) {}
+ShmBuffers::ShmBuffers(wl_shm* shm, const std::string& owner)
+    : shm_(shm), name_(owner + "-frame") {}
 
 ShmBuffers::~ShmBuffers() = default;
 
@@ -98,7 +99,7 @@ bool ShmBuffers::remake(Size pixels) {
     size_ = {};
     for (auto& buffer : buffers_) {
         buffer = std::make_unique<Buffer>();
-        if (!buffer->make(shm_, pixels)) {
+        if (!buffer->make(shm_, name_, pixels)) {
             buffers_ = {};
             return false;
         }

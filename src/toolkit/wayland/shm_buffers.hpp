@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "toolkit/pixels.hpp"
@@ -17,7 +18,8 @@ namespace toolkit::wayland {
 // also when a new size has made it useless.
 class ShmBuffers {
   public:
-    explicit ShmBuffers(wl_shm* shm);
+    // The buffers' memory is named after its owner, for whoever looks at the process.
+    ShmBuffers(wl_shm* shm, const std::string& owner);
     ~ShmBuffers();
     ShmBuffers(const ShmBuffers&) = delete;
     ShmBuffers& operator=(const ShmBuffers&) = delete;
@@ -42,6 +44,7 @@ class ShmBuffers {
     void catch_up(Buffer& buffer);
 
     wl_shm* shm_;
+    std::string name_;
     Size size_;
     std::array<std::unique_ptr<Buffer>, 2> buffers_;
     // Of an earlier size, still on screen.

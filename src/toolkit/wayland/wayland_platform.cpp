@@ -40,10 +40,10 @@ void keep_wayland_log(const char* format, va_list arguments) {
 
 class WaylandPlatform final : public Platform {
   public:
-    WaylandPlatform(DisplayPtr display, const std::string& application_id)
-        : connection_(std::move(display), events_),
-          toplevel_(connection_, events_, application_id),
-          buffers_(connection_.shm()) {}
+    WaylandPlatform(DisplayPtr display, const Application& application)
+        : connection_(std::move(display), arrived()),
+          toplevel_(connection_, arrived(), application.id),
+          buffers_(connection_.shm(), application.name) {}
 
     void set_title(const std::string& title) override { toplevel_.set_title(title); }
     // Wayland has no icon of a window's own: the desktop takes it from the menu entry that
@@ -58,11 +58,7 @@ class WaylandPlatform final : public Platform {
         connection_.flush();
     }
 
-    void wait(std::deque<DesktopEvent>& into, int timeout_ms) override;
-    void take_events(std::deque<DesktopEvent>& into) override { read_events(into, true); }
-    std::optional<Clock::time_point> next_repeat() const override {
-        return connection_.keyboard().next_repeat();
-    }
+    void wait(int timeout_ms) override;
     bool end_requested() const override { return EndSignals::arrived(); }
     std::optional<std::string> lost() const override { return connection_.lost(); }
     std::string decoration_notice() const override { return toplevel_.decoration_notice(); }
@@ -71,27 +67,38 @@ class WaylandPlatform final : public Platform {
     void show_frame(const Region& changed) override;
 
   private:
-    void read_events(std::deque<DesktopEvent>& into, bool readable);
+    void read_events() override { read_from_compositor(true); }
+    void read_from_compositor(bool readable);
+    int until_next_repeat(int timeout_ms) const;
 
-    // Filled as the compositor's events are dispatched, in the order it sent them.
-    std::deque<DesktopEvent> events_;
     wayland::Connection connection_;
     wayland::Toplevel toplevel_;
     wayland::ShmBuffers buffers_;
 };
 
-void WaylandPlatform::wait(std::deque<DesktopEvent>& into, int timeout_ms) {
+void WaylandPlatform::wait(int timeout_ms) {
     connection_.flush();
     if (lost()) {
         return;
     }
-    // Events already dispatched wait in `events_`, which the descriptor no longer shows.
-    const bool readable =
-        EndSignals::wait_for(connection_.descriptor(), events_.empty() ? timeout_ms : 0);
-    read_events(into, readable);
+    // Events already dispatched wait in arrived(), which the descriptor no longer shows.
+    const int bound = events_arrived() ? 0 : until_next_repeat(timeout_ms);
+    const bool readable = EndSignals::wait_for(connection_.descriptor(), bound);
+    read_from_compositor(readable);
 }
 
-void WaylandPlatform::read_events(std::deque<DesktopEvent>& into, bool readable) {
+// The compositor repeats no key: a held key's repeat falls due here.
+int WaylandPlatform::until_next_repeat(int timeout_ms) const {
+    const std::optional<Clock::time_point> repeat = connection_.keyboard().next_repeat();
+    if (!repeat) {
+        return timeout_ms;
+    }
+    const auto left = std::chrono::round<std::chrono::milliseconds>(*repeat - Clock::now());
+    const int repeat_ms = static_cast<int>(std::max<long long>(0, left.count()));
+    return timeout_ms < 0 ? repeat_ms : std::min(timeout_ms, repeat_ms);
+}
+
+void WaylandPlatform::read_from_compositor(bool readable) {
     if (lost()) {
         return;
     }
@@ -99,10 +106,6 @@ void WaylandPlatform::read_events(std::deque<DesktopEvent>& into, bool readable)
     toplevel_.dispatch_decorations();
     buffers_.drop_released();
     connection_.keyboard().repeat_if_due(Clock::now());
-    while (!events_.empty()) {
-        into.push_back(std::move(events_.front()));
-        events_.pop_front();
-    }
 }
 
 Platform::Frame WaylandPlatform::frame() {
@@ -126,7 +129,7 @@ void WaylandPlatform::show_frame(const Region& changed) {
 
 }  // namespace
 
-std::unique_ptr<Platform> open_wayland_platform(const std::string& application_id,
+std::unique_ptr<Platform> open_wayland_platform(const Application& application,
                                                 std::string& why_not) {
     wl_log_set_handler_client(keep_wayland_log);
     DisplayPtr display(wl_display_connect(nullptr));
@@ -140,7 +143,7 @@ std::unique_ptr<Platform> open_wayland_platform(const std::string& application_i
         return nullptr;
     }
     try {
-        return std::make_unique<WaylandPlatform>(std::move(display), application_id);
+        return std::make_unique<WaylandPlatform>(std::move(display), application);
     } catch (const WindowError& error) {
         why_not = error.what();
         return nullptr;

@@ -9,7 +9,7 @@ namespace toolkit {
 
 // A window on the compositor WAYLAND_DISPLAY names; null, with the reason in `why_not`, when
 // it cannot be had, so that X11 can be tried next.
-std::unique_ptr<Platform> open_wayland_platform(const std::string& application_id,
+std::unique_ptr<Platform> open_wayland_platform(const Application& application,
                                                 std::string& why_not);
 
 }  // namespace toolkit

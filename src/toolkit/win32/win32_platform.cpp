@@ -23,7 +23,6 @@ namespace toolkit {
 
 namespace {
 
-constexpr wchar_t kClassName[] = L"Coilrun";
 constexpr DWORD kStyle = WS_OVERLAPPEDWINDOW;
 constexpr DWORD kExStyle = 0;
 constexpr UINT kBaseDpi = 96;
@@ -80,7 +79,7 @@ SIZE outer_size(Size client, UINT dpi) {
 
 class Win32Platform final : public Platform {
   public:
-    Win32Platform();
+    explicit Win32Platform(const Application& application);
     // Messages the window's end brings are not ours to handle any more.
     ~Win32Platform() override { SetWindowLongPtrW(window_.get(), GWLP_USERDATA, 0); }
     Win32Platform(const Win32Platform&) = delete;
@@ -94,8 +93,7 @@ class Win32Platform final : public Platform {
     Size size() const override { return size_; }
     void show() override { ShowWindow(window_.get(), SW_SHOWNORMAL); }
 
-    void wait(std::deque<DesktopEvent>& into, int timeout_ms) override;
-    void take_events(std::deque<DesktopEvent>& into) override;
+    void wait(int timeout_ms) override;
     bool end_requested() const override { return end_asked; }
     std::optional<std::string> lost() const override { return std::nullopt; }
 
@@ -108,19 +106,20 @@ class Win32Platform final : public Platform {
     void key_down(WPARAM virtual_key, LPARAM flags);
     void paint_from_frame();
     void place_for(UINT dpi);
+    void read_events() override { dispatch_messages(); }
     void dispatch_messages();
 
     win32::HandlePtr timer_{make_timer()};
     win32::WindowPtr window_;
     win32::IconPtr icon_;
     win32::DibSection frame_;
-    std::deque<DesktopEvent> events_;
     Size content_{1, 1};
     Size minimum_{1, 1};
     Size size_{1, 1};
 };
 
-ATOM register_class() {
+// The class is the program's, registered once with the first window's name and background.
+ATOM register_class(const std::wstring& name, const Colour& background) {
     WNDCLASSEXW wanted{};
     wanted.cbSize = sizeof wanted;
     wanted.style = CS_HREDRAW | CS_VREDRAW;
@@ -129,13 +128,15 @@ ATOM register_class() {
     wanted.hIcon = LoadIconW(wanted.hInstance, MAKEINTRESOURCEW(kIconResource));
     wanted.hIconSm = wanted.hIcon;
     wanted.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
-    // The game's own background, so the first moment and any margin look as the picture does.
-    wanted.hbrBackground = CreateSolidBrush(RGB(0x1a, 0x1a, 0x1a));
-    wanted.lpszClassName = kClassName;
+    // The picture's own background, so the first moment and any margin look as it does.
+    const std::uint32_t word = word_of(background);
+    wanted.hbrBackground =
+        CreateSolidBrush(RGB((word >> 16) & 0xff, (word >> 8) & 0xff, word & 0xff));
+    wanted.lpszClassName = name.c_str();
     return RegisterClassExW(&wanted);
 }
 
-Win32Platform::Win32Platform() {
+Win32Platform::Win32Platform(const Application& application) {
     if (end_event == nullptr) {
         end_event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
         SetConsoleCtrlHandler(on_console_event, TRUE);
@@ -143,12 +144,13 @@ Win32Platform::Win32Platform() {
     // The manifest makes the process per-monitor aware; where it did not take, this may. A
     // refusal is no error: the process may be aware already.
     SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
-    static const ATOM kClass = register_class();
+    static const std::wstring kClassName = win32::widen(application.name);
+    static const ATOM kClass = register_class(kClassName, Colour::parse(application.background));
     if (kClass == 0 || !timer_) {
         throw WindowError("cannot make a window (error " + std::to_string(GetLastError()) + ")");
     }
-    window_.reset(CreateWindowExW(kExStyle, kClassName, L"", kStyle, CW_USEDEFAULT, CW_USEDEFAULT,
-                                  CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
+    window_.reset(CreateWindowExW(kExStyle, kClassName.c_str(), L"", kStyle, CW_USEDEFAULT,
+                                  CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
                                   GetModuleHandleW(nullptr), nullptr));
     if (!window_) {
         throw WindowError("cannot make a window (error " + std::to_string(GetLastError()) + ")");
@@ -166,13 +168,13 @@ LRESULT Win32Platform::handle(UINT message, WPARAM w, LPARAM l) {
     switch (message) {
         case WM_CLOSE:
             // The loop ends, and the window goes with the platform.
-            events_.push_back({DesktopEvent::Kind::close, {}});
+            arrived().push_back({DesktopEvent::Kind::close, {}});
             return 0;
         case WM_SIZE: {
             const Size now{LOWORD(l), HIWORD(l)};
             if (now != size_ && now.width > 0 && now.height > 0) {
                 size_ = now;
-                events_.push_back({DesktopEvent::Kind::repaint, {}});
+                arrived().push_back({DesktopEvent::Kind::repaint, {}});
             }
             return 0;
         }
@@ -187,7 +189,7 @@ LRESULT Win32Platform::handle(UINT message, WPARAM w, LPARAM l) {
             SetWindowPos(window_.get(), nullptr, suggested->left, suggested->top,
                          suggested->right - suggested->left, suggested->bottom - suggested->top,
                          SWP_NOZORDER | SWP_NOACTIVATE);
-            events_.push_back({DesktopEvent::Kind::repaint, {}});
+            arrived().push_back({DesktopEvent::Kind::repaint, {}});
             return 0;
         }
         case WM_GETMINMAXINFO: {
@@ -219,7 +221,7 @@ void Win32Platform::key_down(WPARAM virtual_key, LPARAM flags) {
     }
     // Bit 30: the key was down already, so this is the keyboard's repeat.
     const bool repeat = (flags & (LPARAM{1} << 30)) != 0;
-    events_.push_back({DesktopEvent::Kind::key, std::move(name), repeat});
+    arrived().push_back({DesktopEvent::Kind::key, std::move(name), repeat});
 }
 
 // An area uncovered or restored: put back from the frame as it is, or painted anew when the
@@ -232,7 +234,7 @@ void Win32Platform::paint_from_frame() {
         BitBlt(dc, area.left, area.top, area.right - area.left, area.bottom - area.top, frame_.dc(),
                area.left, area.top, SRCCOPY);
     } else {
-        events_.push_back({DesktopEvent::Kind::repaint, {}});
+        arrived().push_back({DesktopEvent::Kind::repaint, {}});
     }
     EndPaint(window_.get(), &paint);
 }
@@ -297,16 +299,8 @@ void Win32Platform::dispatch_messages() {
     }
 }
 
-void Win32Platform::take_events(std::deque<DesktopEvent>& into) {
-    dispatch_messages();
-    while (!events_.empty()) {
-        into.push_back(std::move(events_.front()));
-        events_.pop_front();
-    }
-}
-
-void Win32Platform::wait(std::deque<DesktopEvent>& into, int timeout_ms) {
-    if (events_.empty() && !end_asked && timeout_ms != 0) {
+void Win32Platform::wait(int timeout_ms) {
+    if (!events_arrived() && !end_asked && timeout_ms != 0) {
         HANDLE waited[] = {end_event, timer_.get()};
         DWORD count = 1;
         if (timeout_ms > 0) {
@@ -324,7 +318,7 @@ void Win32Platform::wait(std::deque<DesktopEvent>& into, int timeout_ms) {
             CancelWaitableTimer(timer_.get());
         }
     }
-    take_events(into);
+    dispatch_messages();
 }
 
 Platform::Frame Win32Platform::frame() {
@@ -352,8 +346,8 @@ void Win32Platform::show_frame(const Region& changed) {
 
 }  // namespace
 
-std::unique_ptr<Platform> open_desktop_platform(const std::string&) {
-    return std::make_unique<Win32Platform>();
+std::unique_ptr<Platform> open_desktop_platform(const Application& application) {
+    return std::make_unique<Win32Platform>(application);
 }
 
 // Windows' heap hands large blocks, such as frames, back to the system when they are freed.

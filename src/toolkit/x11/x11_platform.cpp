@@ -34,7 +34,7 @@ using x11::xft_scale;
 
 class X11Platform final : public Platform {
   public:
-    explicit X11Platform(const std::string& application_id);
+    explicit X11Platform(const Application& application);
     ~X11Platform() override;
     X11Platform(const X11Platform&) = delete;
     X11Platform& operator=(const X11Platform&) = delete;
@@ -45,8 +45,7 @@ class X11Platform final : public Platform {
     Size size() const override { return size_; }
     void show() override;
 
-    void wait(std::deque<DesktopEvent>& into, int timeout_ms) override;
-    void take_events(std::deque<DesktopEvent>& into) override { read_events(into, true); }
+    void wait(int timeout_ms) override;
     bool end_requested() const override { return EndSignals::arrived(); }
     std::optional<std::string> lost() const override { return lost_; }
 
@@ -58,12 +57,13 @@ class X11Platform final : public Platform {
     }
 
   private:
-    ::Window create_window();
+    ::Window create_window(std::uint32_t background);
     Atom atom(const char* name) const { return XInternAtom(display_.get(), name, False); }
-    void set_properties(const std::string& application_id);
+    void set_properties(const Application& application);
     void flush();
-    void read_events(std::deque<DesktopEvent>& into, bool readable);
-    void translate(XEvent& event, std::deque<DesktopEvent>& into);
+    void read_events() override { read_from_server(true); }
+    void read_from_server(bool readable);
+    void translate(XEvent& event);
     Size screen_size() const;
     XImage* make_image(int width, int height);
     void drop_frame();
@@ -108,7 +108,7 @@ int on_protocol_error(Display*, XErrorEvent*) {
     return 0;
 }
 
-X11Platform::X11Platform(const std::string& application_id)
+X11Platform::X11Platform(const Application& application)
     : display_(open_display_within(kConnectBound)),
       screen_(DefaultScreen(display_.get())),
       visual_(true_colour_visual(display_.get(), screen_)) {
@@ -119,9 +119,9 @@ X11Platform::X11Platform(const std::string& application_id)
     if (!takes_frame_pixels(display_.get(), visual_)) {
         conversion_.emplace(visual_);
     }
-    window_ = create_window();
+    window_ = create_window(word_of(Colour::parse(application.background)));
     gc_ = XCreateGC(display_.get(), window_, 0, nullptr);
-    set_properties(application_id);
+    set_properties(application);
     // A held key then repeats as presses alone, with no release between, so a repeat can be
     // told from a press; a server without it sends pairs, all taken as presses.
     Bool detectable = False;
@@ -142,7 +142,7 @@ X11Platform::~X11Platform() {
     }
 }
 
-::Window X11Platform::create_window() {
+::Window X11Platform::create_window(std::uint32_t background) {
     Display* display = display_.get();
     const ::Window root = RootWindow(display, screen_);
     XSetWindowAttributes attributes{};
@@ -150,8 +150,7 @@ X11Platform::~X11Platform() {
     attributes.event_mask =
         KeyPressMask | KeyReleaseMask | FocusChangeMask | ExposureMask | StructureNotifyMask;
     attributes.border_pixel = 0;
-    // The game's own background, so the first moment and any margin look as the picture does.
-    const std::uint32_t background = 0x1a1a1a;
+    // The picture's own background, so the first moment and any margin look as it does.
     attributes.background_pixel = conversion_ ? conversion_->pixel(background) : background;
     if (visual_.visual != DefaultVisual(display, screen_)) {
         colormap_ = XCreateColormap(display, root, visual_.visual, AllocNone);
@@ -162,14 +161,14 @@ X11Platform::~X11Platform() {
                          mask, &attributes);
 }
 
-void X11Platform::set_properties(const std::string& application_id) {
+void X11Platform::set_properties(const Application& application) {
     Display* display = display_.get();
     delete_window_ = atom("WM_DELETE_WINDOW");
     XSetWMProtocols(display, window_, &delete_window_, 1);
     const long pid = getpid();
     XChangeProperty(display, window_, atom("_NET_WM_PID"), XA_CARDINAL, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(&pid), 1);
-    std::string name = application_id.empty() ? "coilrun" : application_id;
+    std::string name = application.id.empty() ? application.name : application.id;
     XClassHint class_hint{name.data(), name.data()};
     XSetClassHint(display, window_, &class_hint);
     XWMHints hints{};
@@ -249,18 +248,19 @@ void X11Platform::flush() {
     events_waiting_ = !lost_ && XEventsQueued(display_.get(), QueuedAlready) > 0;
 }
 
-void X11Platform::wait(std::deque<DesktopEvent>& into, int timeout_ms) {
+void X11Platform::wait(int timeout_ms) {
     flush();
     if (lost_) {
         return;
     }
+    const bool soon = events_waiting_ || events_arrived();
     const bool readable =
-        EndSignals::wait_for(ConnectionNumber(display_.get()), events_waiting_ ? 0 : timeout_ms);
-    read_events(into, readable);
+        EndSignals::wait_for(ConnectionNumber(display_.get()), soon ? 0 : timeout_ms);
+    read_from_server(readable);
 }
 
 // Only what one read brought: a flood of events waits in the socket, not in memory.
-void X11Platform::read_events(std::deque<DesktopEvent>& into, bool readable) {
+void X11Platform::read_from_server(bool readable) {
     events_waiting_ = false;
     if (lost_) {
         return;
@@ -270,11 +270,12 @@ void X11Platform::read_events(std::deque<DesktopEvent>& into, bool readable) {
          available > 0 && !lost_; --available) {
         XEvent event;
         XNextEvent(display, &event);
-        translate(event, into);
+        translate(event);
     }
 }
 
-void X11Platform::translate(XEvent& event, std::deque<DesktopEvent>& into) {
+void X11Platform::translate(XEvent& event) {
+    std::deque<DesktopEvent>& into = arrived();
     switch (event.type) {
         case KeyPress: {
             const bool repeat = !held_.insert(event.xkey.keycode).second;
@@ -391,8 +392,8 @@ void X11Platform::drop_frame() {
 
 }  // namespace
 
-std::unique_ptr<Platform> open_x11_platform(const std::string& application_id) {
-    return std::make_unique<X11Platform>(application_id);
+std::unique_ptr<Platform> open_x11_platform(const Application& application) {
+    return std::make_unique<X11Platform>(application);
 }
 
 }  // namespace toolkit

@@ -9,6 +9,6 @@ namespace toolkit {
 
 // A window on the X server DISPLAY names; throws WindowError, with the reason, when the server
 // cannot be reached or does not answer within kConnectBound.
-std::unique_ptr<Platform> open_x11_platform(const std::string& application_id);
+std::unique_ptr<Platform> open_x11_platform(const Application& application);
 
 }  // namespace toolkit
