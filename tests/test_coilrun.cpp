@@ -86,21 +86,23 @@ TEST_F(GameTest, FoodPositionsFollowTheSeed) {
 // sound, and the next tick comes SPEED after that.
 TEST_F(GameTest, WithoutASoundDeviceCuesAreSilentAndTheTicksGoOn) {
     using std::chrono::milliseconds;
+    // The hold, from the tick's end and from its start: the cue's length lies between.
     const auto held_by_tick = [this] {
         const auto start = std::chrono::steady_clock::now();
         tick();
+        const auto end = std::chrono::steady_clock::now();
         const auto hold = window.tone().holding();
         EXPECT_TRUE(hold.has_value());
         EXPECT_EQ(toolkit::testing::next_timer_due(window), *hold + milliseconds(Coilrun::SPEED));
-        return *hold - start;
+        return std::pair{*hold - end, *hold - start};
     };
     ASSERT_TRUE(game.sound_on);
     place({{100, 100}, {80, 100}, {60, 100}}, Direction::RIGHT);
     game.food = {120, 100};
-    const auto eating = held_by_tick();
+    const auto [eating_from_end, eating_from_start] = held_by_tick();
     EXPECT_EQ(game.score, 1);
-    EXPECT_GE(eating, milliseconds(140));
-    EXPECT_LT(eating, milliseconds(160));
+    EXPECT_LE(eating_from_end, milliseconds(140));
+    EXPECT_GE(eating_from_start, milliseconds(140));
     // The audio thread finds there is no device in its own time.
     const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(3);
     while (!window.tone().silent() && std::chrono::steady_clock::now() < bound) {
@@ -109,9 +111,9 @@ TEST_F(GameTest, WithoutASoundDeviceCuesAreSilentAndTheTicksGoOn) {
     }
     EXPECT_TRUE(window.tone().silent());
     place({{100, 100}, {120, 100}, {120, 120}, {100, 120}}, Direction::DOWN);
-    const auto dying = held_by_tick();
+    const auto [dying_from_end, dying_from_start] = held_by_tick();
     EXPECT_FALSE(game.running);
-    EXPECT_GE(dying, milliseconds(400));
-    EXPECT_LT(dying, milliseconds(420));
+    EXPECT_LE(dying_from_end, milliseconds(400));
+    EXPECT_GE(dying_from_start, milliseconds(400));
     EXPECT_EQ(toolkit::testing::timers_armed(window), 1u);
 }

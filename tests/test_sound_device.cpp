@@ -493,12 +493,13 @@ class CueHoldsTheGame : public ::testing::TestWithParam<SoundKind> {
 
 TEST_P(CueHoldsTheGame, NoTimerNorKeyUntilItEndsThenKeysInOrderAndTheNextTickAfterIt) {
     arm_a_tick_with_a_cue(200);
-    const auto start = Clock::now();
+    const auto before = Clock::now();
     ASSERT_FALSE(window.step().ended);
+    const auto after = Clock::now();
     const std::optional<Clock::time_point> hold = window.tone().holding();
     ASSERT_TRUE(hold.has_value());
-    EXPECT_GE(*hold - start, milliseconds(400));
-    EXPECT_LT(*hold - start, milliseconds(420));
+    EXPECT_GE(*hold, before + milliseconds(400));
+    EXPECT_LE(*hold, after + milliseconds(400));
     EXPECT_EQ(toolkit::testing::next_timer_due(window), *hold + milliseconds(100));
     if (!GetParam().fed_by_our_thread) {
         ASSERT_EQ(scheduled->scheduled.size(), 2u);

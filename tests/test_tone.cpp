@@ -152,10 +152,11 @@ TEST(Tone, WithoutADeviceItIsSilentAndHoldsOnlyForItsLength) {
     const auto start = std::chrono::steady_clock::now();
     tone.play(300, 200);
     tone.play(200, 200);
+    const auto played = std::chrono::steady_clock::now();
     const auto hold = tone.holding();
     ASSERT_TRUE(hold.has_value());
-    EXPECT_GE(*hold - start, std::chrono::milliseconds(400));
-    EXPECT_LT(*hold - start, std::chrono::milliseconds(420));
+    EXPECT_GE(*hold, start + std::chrono::milliseconds(400));
+    EXPECT_LE(*hold, played + std::chrono::milliseconds(400));
     // The audio thread finds there is no device in its own time.
     const auto bound = start + std::chrono::seconds(3);
     while (!tone.silent() && std::chrono::steady_clock::now() < bound) {
