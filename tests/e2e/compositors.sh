@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# The game on GNOME's and KDE's own compositors, each nested in a private X server whose window
-# shows their output: mutter leaves title bars to the window, so libdecor draws them; kwin
-# offers fractional scales, at which the game draws at the true pixel size.
+# What only GNOME's and KDE's own compositors have, each nested in a private X server whose
+# window shows their output: mutter leaves title bars to the window, so libdecor draws them;
+# kwin offers fractional scales, at which the game draws at the true pixel size, and changes
+# them while the game plays. What every desktop has is checked by shared.sh through
+# drivers/mutter.sh and drivers/kwin.sh, at 1.5 and 1 on kwin.
 source "$(dirname "$0")/lib.sh" "$@"
 if sanitized; then
   # libdecor leaks on compositors that draw title bars themselves; its frames are found only
@@ -15,48 +17,8 @@ done
 
 start_x
 
-COMPOSITOR_PID=
-stop_compositor() {
-  stop_game
-  # dbus-run-session and the compositor under it share one process group of their own; a
-  # compositor slow to end on SIGTERM is not waited for.
-  if [[ -n "$COMPOSITOR_PID" ]]; then
-    kill -- "-$COMPOSITOR_PID" 2>/dev/null
-    gone() { ! kill -0 -- "-$COMPOSITOR_PID" 2>/dev/null; }
-    within 2 gone || kill -KILL -- "-$COMPOSITOR_PID" 2>/dev/null
-    wait "$COMPOSITOR_PID" 2>/dev/null || true
-  fi
-  COMPOSITOR_PID=
-  unset PROBE_AREA
-}
+source "$(dirname "$0")/drivers/session.sh"
 trap 'stop_compositor; cleanup' EXIT
-
-# The top-level window whose title starts with $1; xdotool reads only WM_NAME, which the
-# compositors leave unset.
-window_titled() {
-  xwininfo -root -children | awk -v want="\"$1" 'index($0, want) { print $1; exit }'
-}
-window_appears() { WID=$(window_titled "$1") && [[ -n "$WID" ]]; }
-
-# $1: a name for its files and socket; $2: how the title of its output window starts; the
-# rest, the command. Each gets a home and runtime folder of its own.
-start_compositor() {
-  local name=$1 title=$2
-  shift 2
-  export HOME=$WORK/$name-home XDG_CONFIG_HOME=$WORK/$name-home/config
-  export XDG_RUNTIME_DIR=$WORK/$name-run
-  mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
-  chmod 700 "$XDG_RUNTIME_DIR"
-  setsid dbus-run-session -- "$@" >"$WORK/$name.log" 2>&1 &
-  COMPOSITOR_PID=$!
-  own_group "$COMPOSITOR_PID"
-  for _ in $(seq 200); do
-    [[ -S "$XDG_RUNTIME_DIR/coilrun-$name" ]] && break
-    sleep 0.05
-  done
-  [[ -S "$XDG_RUNTIME_DIR/coilrun-$name" ]] || { echo "       $name did not start:"; tail -5 "$WORK/$name.log"; return 1; }
-  within 10 window_appears "$title" || { echo "       no window titled $title"; return 1; }
-}
 
 # Starts the game on the compositor and finds its picture in the output window.
 start_nested_game() {
@@ -87,11 +49,7 @@ on_mutter() {
   ((AREA_W >= 596 && AREA_W <= 600 && AREA_H >= 396 && AREA_H <= 400)) ||
     { echo "       not 600 x 400"; return 1; }
   PROBE_AREA="$((AREA_X - (600 - AREA_W) / 2)) $((AREA_Y - (400 - AREA_H) / 2)) 600 400"
-  has_a_title_bar || return 1
-  # Focus taken again at each try: a click that came before the window was ready is lost.
-  focused_turns_down() { focus_picture && turns_down; }
-  retry "on mutter Down turns the snake down" 3 "$RACE_PRESS, or before mutter gives the keyboard" \
-    focused_turns_down
+  has_a_title_bar
 }
 check "on GNOME's mutter the picture shows under libdecor's title bar" on_mutter
 stop_compositor
@@ -128,7 +86,7 @@ on_kwin_at() {
 # At 1.25 the output is only a little larger than the window. kwin gives its outputs' scales
 # rounded up to whole ones (2 here), which must not make the output seem smaller than it is
 # and shrink the window.
-for scale in "1.25 750 500 800 560" "1.5 900 600 1000 700" "1.75 1050 700 1000 700"; do
+for scale in "1.25 750 500 800 560" "1.75 1050 700 1000 700"; do
   # shellcheck disable=SC2086
   check "on KDE's kwin at a scale of ${scale%% *} the game draws at the true pixel size" \
     on_kwin_at $scale

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The game on sway, of the wlroots family of compositors, nested in a private X server whose
-# window shows its output. Sway will not run as root, so it and the game run as nobody, with a
+# What only sway has, of the wlroots family of compositors, nested in a private X server whose
+# window shows its output (what every desktop has is checked by shared.sh through
+# drivers/sway.sh). Sway will not run as root, so it and the game run as nobody, with a
 # runtime folder of that user's own; a window rule floats the game at its own size. A scale
 # changed with swaymsg while the game plays is followed: the game paints at the new size.
 source "$(dirname "$0")/lib.sh" "$@"
@@ -14,55 +15,8 @@ for tool in sway swaymsg setpriv; do
   command -v "$tool" >/dev/null || { echo "sway: $tool is missing (scripts/install-deps.sh --test)"; exit 1; }
 done
 
-SWAY_PID=
-RUN=$WORK/sway-run
-stop_sway() {
-  stop_game
-  if [[ -n "$SWAY_PID" ]]; then
-    kill "$SWAY_PID" 2>/dev/null
-    wait "$SWAY_PID" 2>/dev/null || true
-  fi
-  SWAY_PID=
-}
+source "$(dirname "$0")/drivers/sway.sh"
 trap 'stop_sway; cleanup' EXIT
-
-SOCKET=
-IPC=
-# As nobody, with only what a session would give it: sway's sockets once it has made them.
-# It takes the place of its shell, so that a program started in the background with it has
-# the shell's process id; a command that is waited for runs it in a subshell.
-as_nobody() {
-  exec setpriv --reuid=nobody --regid=nogroup --clear-groups env -i PATH="$PATH" \
-    HOME="$RUN" XDG_RUNTIME_DIR="$RUN" DISPLAY="$DISPLAY" SDL_AUDIODRIVER=none \
-    ${SOCKET:+WAYLAND_DISPLAY="$SOCKET"} ${IPC:+SWAYSOCK="$IPC"} \
-    ${ASAN_OPTIONS:+ASAN_OPTIONS="$ASAN_OPTIONS"} ${LSAN_OPTIONS:+LSAN_OPTIONS="$LSAN_OPTIONS"} "$@"
-}
-
-start_sway() {
-  # nobody has to pass through the test's own folder to reach its runtime folder.
-  chmod o+x "$WORK"
-  mkdir -p "$RUN"
-  chmod 700 "$RUN"
-  cat >"$RUN/config" <<'EOF'
-output X11-1 resolution 1400x1000 scale 1
-for_window [app_id="org.coilrun.coilrun"] floating enable
-default_border none
-EOF
-  chown -R nobody:nogroup "$RUN"
-  as_nobody env WLR_BACKENDS=x11 WLR_RENDERER=pixman WLR_X11_OUTPUTS=1 \
-    sway --config "$RUN/config" >"$WORK/sway.log" 2>&1 &
-  SWAY_PID=$!
-  up() {
-    SOCKET=$(find "$RUN" -maxdepth 1 -name 'wayland-*' -type s -printf '%f\n' | head -1)
-    IPC=$(find "$RUN" -maxdepth 1 -name 'sway-ipc.*.sock' -type s | head -1)
-    [[ -n "$SOCKET" && -n "$IPC" ]] && (as_nobody swaymsg -t get_version >/dev/null 2>&1)
-  }
-  within 10 up || { echo "       sway did not start:"; tail -n 5 "$WORK/sway.log" | sed 's/^/       /'; return 1; }
-  # Its output window carries no name; it is the one of the output's size.
-  output_window() { WID=$(xwininfo -root -children | awk '/ 1400x1000\+/ { print $1; exit }'); [[ -n "$WID" ]]; }
-  within 5 output_window
-  [[ -n "$WID" ]] || { echo "       sway showed no output window:"; xwininfo -root -children | sed -n "6,12p;s/^/       /p" | head -8; return 1; }
-}
 
 start_sway_game() {
   as_nobody ${GAME_ENV:+env $GAME_ENV} "$COILRUN" >"$WORK/game.log" 2>&1 &
@@ -85,8 +39,6 @@ start_sway || { echo "FAIL - sway did not start"; exit 1; }
 start_sway_game || { echo "FAIL - the game did not show on sway"; exit 1; }
 measure_baselines
 
-check "on sway the game floats at 600 x 400" eventually picture_is 600 400
-retry "on sway Down turns the snake down" 3 "$RACE_PRESS" turns_down
 
 # Drawn anew at this size and centred on the 1400 x 1000 output: sway may show a frame or two
 # of the new size at the old place before the move.

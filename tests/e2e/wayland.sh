@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The game on Wayland: weston with its X11 backend inside Xvfb, whose output is an X window the
-# probe reads. Its kiosk shell gives the game's window the whole output, 600 x 400, so the
-# picture lies where it would in a window of that size, at 1x and at 2x.
+# What only Wayland has, on weston with its X11 backend inside Xvfb, whose output is an X
+# window the probe reads; its kiosk shell gives the game's window the whole output, 600 x 400.
+# What every desktop has is checked by shared.sh through drivers/weston.sh.
 source "$(dirname "$0")/lib.sh" "$@"
 command -v weston >/dev/null || { echo "e2e: weston is missing (scripts/install-deps.sh --test)"; exit 1; }
 export SDL_AUDIODRIVER=none
@@ -52,20 +52,10 @@ start_wayland_game() {
 coilrun_lines() { grep -c '^coilrun:' "$WORK/game.log" || true; }
 
 start_x
-for scale in 1 2; do
-  start_weston "$scale"
-  start_wayland_game
-  measure_baselines
-  labels_match() {
-    restart_clear_of_labels &&
-      eventually text_shown 50 20 14 "Score: 0" 0 5 110 35 &&
-      text_shown 530 20 12 "(S)Sound: ON" 440 5 600 35 && segments_are_sharp
-  }
-  segments_are_sharp() { "$PROBE" "$WID" sharp >/dev/null; }
-  retry "on Wayland at ${scale}x the picture is the game's own painting, sharp" 3 "$RACE_MAPPED" labels_match
-  retry "on Wayland at ${scale}x Down turns the snake down" 3 "$RACE_PRESS" turns_down
-  check "on Wayland at ${scale}x SIGTERM ends the game with status 0" ends_on_sigterm
-done
+start_weston 1
+start_wayland_game
+measure_baselines
+check "on Wayland SIGTERM ends the game with status 0" ends_on_sigterm
 
 start_wayland_game
 restart_clear_of_labels || true

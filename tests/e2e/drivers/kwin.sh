@@ -1,0 +1,20 @@
+# KDE's kwin, nested: fractional scales, at which the game draws at the true pixel size; Alt+F4
+# closes the window, as on Plasma.
+source "$(dirname "${BASH_SOURCE[0]}")/wayland.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/session.sh"
+for tool in kwin_wayland dbus-run-session; do
+  command -v "$tool" >/dev/null || { echo "e2e: $tool is missing (scripts/install-deps.sh --test)"; exit 1; }
+done
+
+DESKTOP_NAME=kwin
+SCALES="1.5 1"
+desktop_up() {
+  # Its binary carries a file capability that a container may refuse to grant; a plain copy
+  # runs anywhere.
+  cp "$(command -v kwin_wayland)" "$WORK/kwin_wayland"
+  start_compositor kwin 'KDE Wayland Compositor' "$WORK/kwin_wayland" --x11-display "$DISPLAY" \
+    --scale "$1" --socket coilrun-kwin --width 1000 --height 700
+}
+desktop_down() { stop_compositor; }
+game_up() { wayland_game_up coilrun-kwin; }
+ask_to_close() { keys alt+F4; }

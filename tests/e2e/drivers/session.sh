@@ -1,0 +1,44 @@
+# A compositor of a desktop session, mutter or kwin, nested in the private X server: in a D-Bus
+# session and a process group of its own, with a home and runtime folder of its own.
+
+COMPOSITOR_PID=
+stop_compositor() {
+  stop_game
+  # dbus-run-session and the compositor under it share one process group of their own; a
+  # compositor slow to end on SIGTERM is not waited for.
+  if [[ -n "$COMPOSITOR_PID" ]]; then
+    kill -- "-$COMPOSITOR_PID" 2>/dev/null
+    gone() { ! kill -0 -- "-$COMPOSITOR_PID" 2>/dev/null; }
+    within 2 gone || kill -KILL -- "-$COMPOSITOR_PID" 2>/dev/null
+    wait "$COMPOSITOR_PID" 2>/dev/null || true
+  fi
+  COMPOSITOR_PID=
+  unset PROBE_AREA
+}
+# The top-level window whose title starts with $1; xdotool reads only WM_NAME, which the
+# compositors leave unset.
+window_titled() {
+  xwininfo -root -children | awk -v want="\"$1" 'index($0, want) { print $1; exit }'
+}
+window_appears() { WID=$(window_titled "$1") && [[ -n "$WID" ]]; }
+
+# $1: a name for its files and socket; $2: how the title of its output window starts; the
+# rest, the command. Each gets a home and runtime folder of its own.
+start_compositor() {
+  local name=$1 title=$2
+  shift 2
+  export HOME=$WORK/$name-home XDG_CONFIG_HOME=$WORK/$name-home/config
+  export XDG_RUNTIME_DIR=$WORK/$name-run
+  mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
+  chmod 700 "$XDG_RUNTIME_DIR"
+  setsid dbus-run-session -- "$@" >"$WORK/$name.log" 2>&1 &
+  COMPOSITOR_PID=$!
+  own_group "$COMPOSITOR_PID"
+  for _ in $(seq 200); do
+    [[ -S "$XDG_RUNTIME_DIR/coilrun-$name" ]] && break
+    sleep 0.05
+  done
+  [[ -S "$XDG_RUNTIME_DIR/coilrun-$name" ]] || { echo "       $name did not start:"; tail -5 "$WORK/$name.log"; return 1; }
+  within 10 window_appears "$title" || { echo "       no window titled $title"; return 1; }
+}
+

@@ -1,0 +1,29 @@
+# What the Wayland drivers share: the game a client of the compositor's socket, with the
+# protocol traced so that the title it gave its window can be read back; its picture found in
+# the compositor's output window, an X window of the private X server, and given the keyboard.
+
+if sanitized; then
+  # libdecor leaks on compositors that draw title bars themselves; its frames are found only
+  # by the slow unwinder, as libwayland keeps no frame pointers, and only then suppressed.
+  export ASAN_OPTIONS="${ASAN_OPTIONS:-}:fast_unwind_on_malloc=0"
+fi
+
+# $1: the compositor's socket; what follows runs the game (as another user, say).
+wayland_game_up() {
+  local socket=$1
+  shift
+  "$@" env -u DISPLAY WAYLAND_DISPLAY="$socket" WAYLAND_DEBUG=client "$COILRUN" \
+    >"$WORK/game.log" 2>&1 &
+  GAME_PID=$!
+  unset PROBE_AREA
+  picture_found() { find_picture && ((AREA_H >= 100)); }
+  within 10 picture_found || { echo "       no picture in the output"; return 1; }
+  echo "       the picture lies at $PROBE_AREA (x y width height) in the compositor's output"
+  eventually has_drawn_a_snake || return 1
+  focus_picture
+}
+
+game_title() {
+  grep -ao 'xdg_toplevel@[0-9]*\.set_title("[^"]*")' "$WORK/game.log" | tail -1 |
+    sed 's/.*set_title("\(.*\)")$/\1/'
+}

@@ -1,0 +1,227 @@
+# The end-to-end suites' harness: the processes a suite starts and their end however it
+# ends, the report of each check, retries that name their race, checks of time against a
+# baseline taken in the same run, and the summary. What the game shows is read by look.sh;
+# how a desktop is reached is a driver's (drivers/).
+# Usage: source harness.sh COILRUN PROBE
+set -euo pipefail
+
+COILRUN=$1
+PROBE=$2
+for tool in Xvfb xdotool xprop xwininfo awk pgrep; do
+  command -v "$tool" >/dev/null || { echo "e2e: $tool is missing (scripts/install-deps.sh --test)"; exit 1; }
+done
+WORK=$(mktemp -d)
+XVFB_PID=
+GAME_PID=
+WID=
+FAILURES=0
+PASSES=0
+
+# Every process a suite starts is in the process group it leads (ctest starts it through
+# setsid, a shell as a job of its own), or in a group of its own written to $WORK/groups. The
+# suite ends them all however it ends: at its exit, on SIGINT, SIGTERM or SIGHUP, and killed
+# outright or orphaned, through a watcher that outlives it by half a second; so no display,
+# compositor or sound server is left behind for the next run.
+LEADS_ITS_GROUP=0
+[[ "$(ps -o pgid= -p $$ | tr -d ' ')" == "$$" ]] && LEADS_ITS_GROUP=1
+own_group() { echo "$1" >>"$WORK/groups"; }
+# Kills what is left, stopped or not; $1 is the one process spared, the shell doing it.
+end_everything_started() {
+  local spared=$1 pid group members=()
+  if [[ -f "$WORK/groups" ]]; then
+    while read -r group; do
+      kill -CONT -- "-$group" 2>/dev/null || true
+      kill -KILL -- "-$group" 2>/dev/null || true
+    done <"$WORK/groups"
+  fi
+  if ((LEADS_ITS_GROUP)); then
+    mapfile -t members < <(pgrep -g "$$")
+    for pid in "${members[@]}"; do
+      [[ $pid == "$spared" || $pid == "$BASHPID" ]] && continue
+      kill -CONT "$pid" 2>/dev/null || true
+      kill -KILL "$pid" 2>/dev/null || true
+    done
+  fi
+  rm -rf "$WORK"
+}
+watch_over_the_suite() {
+  local suite=$$ parent=$PPID
+  (
+    trap '' INT TERM HUP
+    while kill -0 "$suite" 2>/dev/null && kill -0 "$parent" 2>/dev/null; do sleep 0.5; done
+    end_everything_started none
+  ) </dev/null >/dev/null 2>&1 &
+  # Out of the job table, so that its end at the suite's is not reported.
+  disown $!
+}
+
+cleanup() {
+  [[ -n "$GAME_PID" ]] && kill "$GAME_PID" 2>/dev/null || true
+  [[ -n "$XVFB_PID" ]] && kill "$XVFB_PID" 2>/dev/null || true
+  end_everything_started "$$"
+}
+trap cleanup EXIT
+trap 'exit 129' HUP
+trap 'exit 130' INT
+trap 'exit 143' TERM
+watch_over_the_suite
+
+# Each line names the desktop it was seen on, where the suite runs on one of several.
+on_desktop() { echo "${DESKTOP:+on $DESKTOP: }$1"; }
+pass() {
+  echo "ok   - $(on_desktop "$1")"
+  PASSES=$((PASSES + 1))
+}
+fail() {
+  echo "FAIL - $(on_desktop "$1")"
+  [[ $# -gt 1 ]] && echo "       $2"
+  cells 2>/dev/null | sed 's/^/       /' || true
+  save_shot "${E2E_SHOTS:-/tmp}/coilrun-e2e-failure-$PASSES-$FAILURES.png" || true
+  FAILURES=$((FAILURES + 1))
+}
+check() {
+  local name=$1
+  shift
+  if "$@"; then pass "$name"; else fail "$name"; fi
+}
+
+# Waits up to $1 seconds for a condition that key presses or ticks will bring about.
+within() {
+  local tries
+  tries=$(awk -v s="$1" 'BEGIN { print int(s / 0.05) + 1 }')
+  shift
+  for _ in $(seq "$tries"); do
+    "$@" && return 0
+    sleep 0.05
+  done
+  return 1
+}
+eventually() { within 2 "$@"; }
+
+# Tries a check a few times before failing, where its race is with the desktop's own pace or
+# the tick and not with the game: a compositor that has not mapped or rescaled the window
+# yet, presses that have to land within one tick, a picture read as a step is drawn. $3 says
+# which race, beside each use; never where a second try would hide a fault of the game. Says
+# how many tries it took; those that took more than one are listed at the suite's end.
+RACE_PRESS="a press may land just as a step is drawn"
+RACE_QUICK_TURN="Up and Left have to land within one tick"
+RACE_STEP="a step may be drawn as the probe reads the picture"
+RACE_MAPPED="the compositor maps and scales the window at its own pace"
+RACE_RESCALED="the compositor applies a new scale at its own pace"
+RACE_RESIZED="the X server applies a new size at its own pace, and a step may be drawn as the probe reads"
+RETRIED=()
+retry() {
+  local name=$1 tries=$2 race=$3 try
+  shift 3
+  for try in $(seq "$tries"); do
+    if "$@"; then
+      pass "$name (try $try of $tries)"
+      ((try == 1)) || RETRIED+=("$name: $try tries ($race)")
+      return
+    fi
+    ((try == tries)) || echo "       try $try failed; again, as $race"
+  done
+  fail "$name" "no success in $tries tries"
+}
+
+# Runs a check up to $1 times while it answers 2: it could not bring about what it looks at
+# (an eat, a game over) for a race of the tick's, and says so. Any other failure fails at once:
+# what it then looked at was wrong.
+until_brought_about() {
+  local tries=$1 status
+  shift
+  for _ in $(seq "$tries"); do
+    status=0
+    "$@" || status=$?
+    ((status == 2)) || return "$status"
+  done
+  return 1
+}
+
+# A build with AddressSanitizer, whose allocator keeps freed memory a while on purpose.
+sanitized() { grep -qa __asan_init "$COILRUN"; }
+# What a check that heard a cue in pieces answers: in a player's build, a failure; under the
+# sanitizers, which slow the audio thread and SDL's own past a sound card's pace, beside a busy
+# core, another try (2), said so in the summary.
+cue_in_pieces() {
+  if sanitized; then
+    echo "       heard in pieces under the sanitizers: tried again"
+    RETRIED+=("a cue heard in pieces under the sanitizers")
+    return 2
+  fi
+  return 1
+}
+
+seconds_since() { awk -v a="$1" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.3f", b - a }'; }
+under() { awk -v t="$1" -v l="$2" 'BEGIN { exit !(t < l) }'; }
+
+# Waits up to $1 seconds for the game to end, timed from $2 (an $EPOCHREALTIME); sets
+# ENDED_STATUS and ENDED_AFTER, and fails while it still runs.
+await_end() {
+  local tries
+  tries=$(awk -v s="$1" 'BEGIN { print int(s / 0.01) + 1 }')
+  for _ in $(seq "$tries"); do
+    if ! kill -0 "$GAME_PID" 2>/dev/null; then
+      ENDED_STATUS=0
+      wait "$GAME_PID" || ENDED_STATUS=$?
+      GAME_PID=
+      ENDED_AFTER=$(seconds_since "$2")
+      echo "       ended with $ENDED_STATUS after $ENDED_AFTER s"
+      return 0
+    fi
+    sleep 0.01
+  done
+  echo "       still running after $1 s"
+  return 1
+}
+
+# Checks of time: what a person notices, above what this build takes on this machine now for
+# the work that is not the game's, measured in the same run: the median of several samples,
+# so that the sanitizers' slowdown and a busy core move the limit and the times alike.
+NOTICEABLE=0.5    # a close or an end within half a second
+BANNER_MARGIN=0.3 # a banner within a few hundred milliseconds of its cue's end
+median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+time_of() {
+  local started=$EPOCHREALTIME
+  "$@" >/dev/null 2>&1 || true
+  seconds_since "$started"
+  echo
+}
+median_time_of() {
+  local samples=$1
+  shift
+  for _ in $(seq "$samples"); do time_of "$@"; done | median
+}
+not_under() { ! under "$1" "$2"; }
+# With the game's window up: how long this build takes to start and end a process that opens
+# no window (a sanitizer build checks for leaks at exit, which a player's does not), and how
+# long one look of the probe at the window takes (the probe that closes the window or reads
+# the banner). Once per suite.
+BASE_PROCESS=
+BASE_PROBE=
+# A suite whose game starts another way says so in its own.
+start_and_end_without_a_display() { env DISPLAY= WAYLAND_DISPLAY= "$COILRUN"; }
+measure_baselines() {
+  [[ -n "$BASE_PROBE" ]] && return
+  BASE_PROCESS=$(median_time_of 5 start_and_end_without_a_display)
+  BASE_PROBE=$(median_time_of 5 banner_white)
+  echo "       on this machine now this build starts and ends in $BASE_PROCESS s, the probe" \
+    "looks in $BASE_PROBE s: an end may take $(end_limit) s, a banner $(banner_limit) s"
+}
+baselines_measured() { [[ -n "$BASE_PROBE" ]] || { echo "e2e: measure_baselines first" >&2; return 1; }; }
+end_limit() { baselines_measured && awk -v n="$NOTICEABLE" -v p="$BASE_PROCESS" -v l="$BASE_PROBE" 'BEGIN { print n + p + l }'; }
+# The tick within 100 ms of the keys, the cue's 400 ms, then a look or two of the probe.
+banner_limit() { baselines_measured && awk -v m="$BANNER_MARGIN" -v l="$BASE_PROBE" 'BEGIN { print 0.5 + m + 2 * l }'; }
+finish() {
+  if ((${#RETRIED[@]} > 0)); then
+    echo "checks that needed more than one try:"
+    printf '    %s\n' "${RETRIED[@]}"
+  fi
+  if ((${#UNCLEAN[@]} > 0)); then
+    echo "FAIL - games that did not end cleanly when stopped:"
+    printf '    %s\n' "${UNCLEAN[@]}"
+    FAILURES=$((FAILURES + 1))
+  fi
+  echo "$PASSES passed, $FAILURES failed"
+  [[ $FAILURES -eq 0 ]]
+}

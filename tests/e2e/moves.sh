@@ -1,0 +1,162 @@
+# What a player does in a game and what it brings about, written once for every desktop on
+# the verbs a driver gives (keys, hold_key, ask_to_close, end_game) and the readings of look.sh.
+# Sourced by the suites after harness.sh and look.sh.
+
+# Presses Space and waits for the new game's picture: no banner, a snake, and food that moved.
+# Answers 1 when none came, or when the new food happens to lie where the old one was.
+start_a_new_game() {
+  local before
+  before=$(food_cell)
+  keys space
+  new_game_drawn() {
+    [[ "$(banner_white)" == 0 ]] || return 1
+    local picture
+    picture=$(cells)
+    [[ "$(food_in <<<"$picture")" != "$before" && "$(segments_in <<<"$picture")" -ge 3 ]]
+  }
+  eventually new_game_drawn
+}
+
+# Starts new games until the food lies clear of the two labels along the top, so that their
+# pixels can be compared with the game's own painting of their texts, and out of the snake's
+# row, so that the score stays 0 while they are.
+restart_clear_of_labels() {
+  for _ in $(seq 20); do
+    start_a_new_game || continue
+    food_near_labels || food_in_the_snakes_row || return 0
+  done
+  return 1
+}
+# Starts new games until the food lies in the snake's row, so that it eats within 30 ticks.
+# One start in twenty puts it there: 150 starts miss one time in two thousand.
+restart_with_food_ahead() {
+  for _ in $(seq 150); do
+    start_a_new_game || continue
+    food_in_the_snakes_row && return 0
+  done
+  return 1
+}
+
+# An eat cue and then a game-over cue in one recording, each tone whole and in its place.
+# Answers 2 when no food came in the snake's row, the snake did not come to eat, or Up and Left
+# missed their tick.
+eat_then_game_over() {
+  restart_with_food_ahead || { echo "       no food came in the snake's row"; return 2; }
+  local before tones
+  before=$(stat -c %s "$WORK/mixed.raw")
+  eaten() { [[ "$(segment_count)" -ge 4 ]]; }
+  within 4 eaten || { echo "       the snake did not eat"; return 2; }
+  sleep 0.3
+  keys Up Left
+  within 2 game_over_banner_up || { echo "       Up and Left missed their tick"; return 2; }
+  sleep 1.2
+  tail -c +$((before + 1)) "$WORK/mixed.raw" >"$WORK/cues.raw"
+  tones=$("$TONES" "$WORK/cues.raw")
+  echo "       heard (start ms, length ms, Hz): $(tr '\n' ';' <<<"$tones")"
+  awk 'function near(value, want, slack) { return value > want - slack && value < want + slack }
+       { hz[NR] = $3; ms[NR] = $2 }
+       END {
+         for (i = 1; i + 3 <= NR; ++i)
+           if (near(hz[i], 880, 40) && near(ms[i], 70, 12) && near(hz[i + 1], 990, 40) &&
+               near(ms[i + 1], 70, 12) && near(hz[i + 2], 300, 20) && near(ms[i + 2], 200, 15) &&
+               near(hz[i + 3], 200, 20) && near(ms[i + 3], 200, 15))
+             exit 0
+         exit 1
+       }' <<<"$tones" || cue_in_pieces
+}
+
+# Left while heading right changes nothing: no turn back into the body, no game over.
+refuses_reversal() {
+  keys space
+  sleep 0.15
+  keys Left
+  sleep 0.4
+  [[ "$(segment_rows)" == "5 " && "$(banner_white)" == 0 ]]
+}
+# S held down for a second: the keyboard repeats it, and each repeat flips the sound label,
+# which the probe sees change over and over.
+label_flips_while_s_is_held() {
+  (sleep 0.1 && hold_key s 1) &
+  local holder=$! flips
+  flips=$("$PROBE" "$WID" changes 440 5 600 35 1.4)
+  wait "$holder"
+  echo "       the sound label changed $flips times"
+  [[ "$flips" -ge 5 ]]
+}
+
+# $1, when given: how long a game held by its display (in the middle of a write to a server
+# that stopped answering) may take more, the grace it gives its loop before ending without it.
+ends_on_sigterm() {
+  local asked=$EPOCHREALTIME held=${1:-0}
+  kill -TERM "$GAME_PID"
+  await_end 3 "$asked" && [[ $ENDED_STATUS == 0 ]] &&
+    under "$ENDED_AFTER" "$(awk -v l="$(end_limit)" -v h="$held" 'BEGIN { print l + h }')"
+}
+HELD_GRACE=0.7
+
+# Space, then Down: within half a second the snake has left row 5 downwards.
+turns_down() {
+  keys space Down
+  sleep 0.45
+  local rows
+  rows=$(segment_rows)
+  [[ "$rows" != "5 " && "$rows" =~ (^|\ )(6|7|8|9)\  ]]
+}
+
+# $1 games ended by a quick turn, each timed from the fatal keys to its banner, with a pause
+# between; prints the quickest and the slowest, in seconds, or fails when a banner does not
+# come. Up and Left have to land within one tick; a round in which they did not is played
+# again.
+banner_times() {
+  local quickest=99 slowest=0 took pressed tries
+  for round in $(seq "$1"); do
+    for tries in 1 2 3; do
+      keys space
+      sleep 0.15
+      pressed=$EPOCHREALTIME
+      keys Up Left
+      # The fatal tick comes within 100 ms of the keys, the banner 400 ms after it.
+      within 2 game_over_banner_up && break
+      ((tries < 3)) || { echo "no banner in round $round"; return 1; }
+    done
+    took=$(seconds_since "$pressed")
+    quickest=$(awk -v t="$took" -v q="$quickest" 'BEGIN { print (t < q ? t : q) }')
+    slowest=$(awk -v t="$took" -v s="$slowest" 'BEGIN { print (t > s ? t : s) }')
+    sleep 0.3
+  done
+  echo "$quickest $slowest"
+}
+# The banner comes after the game-over cue has held the game its 400 ms, and within what a
+# player notices of the end of the cue; prints what it saw.
+banners_follow_their_cues() {
+  local times quickest slowest
+  times=$(banner_times "$1") || { echo "       $times"; return 1; }
+  read -r quickest slowest <<<"$times"
+  echo "       banners $quickest to $slowest s after the fatal keys; at most $(banner_limit) s"
+  not_under "$quickest" 0.38 && under "$slowest" "$(banner_limit)"
+}
+
+# From a fresh start, a turn back into the body within one tick: the game is over at its end.
+game_over_now() {
+  keys space
+  sleep 0.15
+  keys Up Left
+}
+
+# Every stream the test's sound server plays is the game's: its recorder reads the monitor.
+no_stream_of_the_game() { [[ -z "$(pactl list short sink-inputs 2>/dev/null)" ]]; }
+a_stream_of_the_game() { ! no_stream_of_the_game; }
+# A game over after which CHECK holds within SECONDS; Up and Left that miss their tick are
+# pressed again, three tries in all.   game_over_until SECONDS CHECK...
+game_over_until() {
+  local seconds=$1
+  shift
+  for _ in 1 2 3; do
+    game_over_now
+    within "$seconds" "$@" && return 0
+  done
+  return 1
+}
+# A game over whose cue the sound server was given.
+cue_started() { game_over_until 0.6 a_stream_of_the_game; }
+

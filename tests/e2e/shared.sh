@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# The checks every desktop answers to (checks.sh), on one desktop through its driver, with a
+# private PulseAudio that records what the game plays.
+# Usage: shared.sh DRIVER COILRUN PROBE TONES [what the driver needs...]
+DRIVER=$1
+TONES=$4
+here=$(dirname "$0")
+source "$here/harness.sh" "$2" "$3"
+source "$here/look.sh"
+source "$here/moves.sh"
+source "$here/pulse.sh"
+# X11's verbs are every driver's defaults; the desktop's own driver says what differs.
+source "$here/drivers/x11.sh"
+[[ "$DRIVER" == x11 ]] || source "$here/drivers/$DRIVER.sh" "${@:5}"
+source "$here/checks.sh"
+trap 'end_game; desktop_down; stop_sound_server; cleanup' EXIT
+
+start_x
+start_sound_server || exit 1
+export PULSE_SERVER=unix:$XDG_RUNTIME_DIR/pulse/native
+unset SDL_AUDIODRIVER
+run_shared_checks
+finish
