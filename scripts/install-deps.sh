@@ -19,6 +19,7 @@ test_packages=(
   clang libclang-rt-14-dev clang-format llvm
   desktop-file-utils appstream lintian mandoc
   g++-mingw-w64-x86-64-posix wine wine64 icoutils wixl zip unzip
+  emscripten chromium chromium-driver curl
 )
 
 wanted=("${build_packages[@]}")

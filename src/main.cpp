@@ -1,26 +1,17 @@
 #include <cstdio>
-#include <string>
 
 #include "game/coilrun.hpp"
 #include "icon.hpp"
+#include "notices.hpp"
 #include "streams.hpp"
 #include "toolkit/window.hpp"
 
 int main() {
     prepare_standard_streams();
     try {
-        toolkit::Window window(toolkit::Desktop::user,
-                               {COILRUN_APP_ID, "Coilrun", Coilrun::BACKGROUND});
-        if (!toolkit::Window::fonts_available()) {
-            std::fprintf(stderr, "coilrun: no usable font: texts show as boxes\n");
-        }
-        if (const std::string notice = window.decoration_notice(); !notice.empty()) {
-            std::fprintf(stderr, "coilrun: window decorations: %s\n", notice.c_str());
-        }
+        toolkit::Window window(toolkit::Desktop::user, coilrun_application());
+        report_what_is_missing(window);
         window.set_icon(icon_picture());
-        window.tone().on_silent([](const std::string& reason) {
-            std::fprintf(stderr, "coilrun: no sound, playing silently: %s\n", reason.c_str());
-        });
         Coilrun game(window);
         const toolkit::Ending ending = window.run();
         if (ending.how == toolkit::Ending::How::display_lost) {

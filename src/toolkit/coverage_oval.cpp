@@ -9,22 +9,6 @@ namespace {
 // Samples per pixel along each axis, for how much of a pixel an oval covers.
 constexpr int kSamples = 4;
 
-std::uint32_t mix(std::uint32_t under, std::uint32_t over, double coverage) {
-    if (coverage <= 0.0) {
-        return under;
-    }
-    if (coverage >= 1.0) {
-        return over;
-    }
-    std::uint32_t mixed = 0;
-    for (const int shift : {16, 8, 0}) {
-        const double a = (under >> shift) & 0xff;
-        const double b = (over >> shift) & 0xff;
-        mixed |= static_cast<std::uint32_t>(std::lround(a + (b - a) * coverage)) << shift;
-    }
-    return mixed;
-}
-
 struct Oval {
     double cx;
     double cy;
@@ -50,6 +34,22 @@ struct Oval {
 };
 
 }  // namespace
+
+std::uint32_t blend_words(std::uint32_t under, std::uint32_t over, double coverage) {
+    if (coverage <= 0.0) {
+        return under;
+    }
+    if (coverage >= 1.0) {
+        return over;
+    }
+    std::uint32_t mixed = 0;
+    for (const int shift : {16, 8, 0}) {
+        const double a = (under >> shift) & 0xff;
+        const double b = (over >> shift) & 0xff;
+        mixed |= static_cast<std::uint32_t>(std::lround(a + (b - a) * coverage)) << shift;
+    }
+    return mixed;
+}
 
 void paint_coverage_oval(const Pixels& pixels, const PixelRect& box, const Colour& fill,
                          const Colour& outline, int line, const Region& only,
@@ -83,10 +83,10 @@ void paint_coverage_oval(const Pixels& pixels, const PixelRect& box, const Colou
             }
             std::uint32_t& word = pixels.at(x, y);
             if (fill.present) {
-                word = mix(word, fill_word, in_oval / kAll);
+                word = blend_words(word, fill_word, in_oval / kAll);
             }
             if (outline.present) {
-                word = mix(word, outline_word, in_band / kAll);
+                word = blend_words(word, outline_word, in_band / kAll);
             }
         }
     }

@@ -27,7 +27,7 @@ picture_is_sized() {
   local size
   size=$(size_at "$1")
   # shellcheck disable=SC2086
-  eventually picture_is $size || { echo "       the picture lies at $PROBE_AREA, not $size"; return 1; }
+  eventually picture_is $size || { echo "       the picture lies at ${PROBE_AREA:-}, not $size"; return 1; }
 }
 
 # From a fresh start, the head's column along row 5 over a second and a half.
@@ -122,7 +122,10 @@ run_shared_checks() {
     until_brought_about 3 eat_then_game_over
   check "a flood of 400 random key presses leaves the game running and drawing" \
     survives_a_flood_of_keys
-  check "closing the window ends the game at once with status 0" closes_at_once
+  # A page has no exit status.
+  if ((${PAGE_CLOSES:-1})); then
+    check "closing the window ends the game at once with status 0" closes_at_once
+  fi
   end_game
   desktop_down
   for scale in ${SCALES#"$first"}; do

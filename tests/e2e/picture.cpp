@@ -231,22 +231,16 @@ int compare_text(const Picture& p, const std::vector<std::string>& args) {
     }
     toolkit::Painter painter;
     painter.paint(canvas, painting.pixels());
-    const toolkit::Fit f = p.fit();
-    const auto device = [&f](const std::string& board, int offset) {
-        return static_cast<int>(offset + std::atof(board.c_str()) * f.scale);
-    };
-    long differing = 0;
-    for (int y = device(args[5], f.offset_y); y < device(args[7], f.offset_y); ++y) {
-        for (int x = device(args[4], f.offset_x); x < device(args[6], f.offset_x); ++x) {
+    Picture painted(p.width(), p.height(), true);
+    for (int y = 0; y < p.height(); ++y) {
+        for (int x = 0; x < p.width(); ++x) {
             const std::uint32_t pixel = painting.rgb_at(x, y);
-            const Rgb painted{static_cast<int>((pixel >> 16) & 0xff),
-                              static_cast<int>((pixel >> 8) & 0xff),
-                              static_cast<int>(pixel & 0xff)};
-            differing += painted == p.at(x, y) ? 0 : 1;
+            painted.set(x, y,
+                        {static_cast<int>((pixel >> 16) & 0xff),
+                         static_cast<int>((pixel >> 8) & 0xff), static_cast<int>(pixel & 0xff)});
         }
     }
-    std::printf("%ld\n", differing);
-    return differing == 0 ? 0 : 1;
+    return count_differing(p, painted, std::vector<std::string>(args.begin() + 4, args.end()));
 }
 
 struct SurfaceDeleter {
@@ -395,7 +389,8 @@ int analyse(const Picture& picture, const std::string& command,
         return compare_text(picture, arguments);
     }
     if (command == "like" && count == 5) {
-        return count_differing(picture, read_ppm(arguments[0]),
+        const bool png = arguments[0].ends_with(".png");
+        return count_differing(picture, png ? read_png(arguments[0]) : read_ppm(arguments[0]),
                                std::vector<std::string>(arguments.begin() + 1, arguments.end()));
     }
     if (command == "save" && count == 1) {

@@ -25,7 +25,7 @@ desktop_up() {
   [[ -n "$WID" ]]
 }
 desktop_down() {
-  [[ -n "$WESTON_PID" ]] && kill "$WESTON_PID" 2>/dev/null && wait "$WESTON_PID" 2>/dev/null
+  [[ -n "$WESTON_PID" ]] && kill "$WESTON_PID" 2>/dev/null && wait "$WESTON_PID" 2>/dev/null || true
   WESTON_PID=
   unset PROBE_AREA
 }

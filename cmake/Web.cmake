@@ -1,0 +1,30 @@
+# The page: the browser's canvas, text, keys and Web Audio, reached through page.js; one HTML
+# file holding the game, which plays opened from disk as well as served.
+
+# Emscripten's JS optimizer, run by node as the page is linked, needs acorn, which Debian keeps
+# where a node of another origin does not look.
+if(EXISTS /usr/share/nodejs/acorn)
+  set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
+endif()
+add_library(toolkit_web OBJECT
+  src/toolkit/web/web_platform.cpp
+  src/toolkit/web/web_rasterizer.cpp
+  src/toolkit/web/web_audio.cpp
+  src/toolkit/web/web_reference.cpp)
+set(COILRUN_SYSTEM_PARTS toolkit_web)
+set(COILRUN_SYSTEM_OBJECTS)
+set(COILRUN_SYSTEM_LIBRARIES)
+set(COILRUN_STREAMS_SOURCE src/streams_web.cpp)
+set(COILRUN_MAIN_SOURCE src/main_web.cpp)
+set(COILRUN_WEB_DIR ${CMAKE_CURRENT_SOURCE_DIR}/src/toolkit/web)
+set(COILRUN_WEB_LINK_OPTIONS
+  # A split .js and .wasm is refused from file://; one file is not.
+  -sSINGLE_FILE=1
+  # Emscripten 3.1.6's HTML minifier breaks at -O1 and above.
+  -sMINIFY_HTML=0
+  -sENVIRONMENT=web
+  -sALLOW_MEMORY_GROWTH=1
+  -sEXPORTED_FUNCTIONS=_main,_coilrun_key,_coilrun_repaint,_coilrun_step,_toolkit_paint_text
+  -sEXPORTED_RUNTIME_METHODS=ccall
+  --pre-js ${COILRUN_WEB_DIR}/page.js
+  --shell-file ${COILRUN_WEB_DIR}/shell.html)

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "toolkit/window.hpp"
+
+// Who the window belongs to, as the desktop is told.
+toolkit::Application coilrun_application();
+
+// Says, one line each on stderr, what the game plays without: a font, window decorations,
+// sound (told when a cue first finds none).
+void report_what_is_missing(toolkit::Window& window);

@@ -1,0 +1,248 @@
+// The page's side of the toolkit's web platform: its canvas, keys, viewport and pixel ratio,
+// the browser's text, Web Audio, and the timers that call the loop's steps. The C++ side calls
+// in through EM_JS; the page calls back through the exported coilrun_* functions.
+var Coilrun = {
+  canvas: null,
+  context: null,
+  timer: null,
+  hidden: false,
+  audio: null,
+  cue: null,
+  sounding: [],
+
+  open: function (background) {
+    var colour = '#' + ('000000' + background.toString(16)).slice(-6);
+    document.documentElement.style.background = colour;
+    document.body.style.background = colour;
+    this.canvas = document.getElementById('coilrun');
+    this.context = this.canvas.getContext('2d', { alpha: false });
+    this.fit();
+    var self = this;
+    window.addEventListener('resize', function () { self.resized(); });
+    this.watchRatio();
+    window.addEventListener('keydown', function (event) { self.keydown(event); });
+    window.addEventListener('pointerdown', function () { self.wakeSound(); });
+    document.addEventListener('visibilitychange', function () { self.visibility(); });
+    this.hidden = document.visibilityState === 'hidden';
+  },
+
+  // The viewport in CSS pixels, and the canvas's backing store that times the pixel ratio.
+  cssWidth: function () { return Math.max(1, window.innerWidth); },
+  cssHeight: function () { return Math.max(1, window.innerHeight); },
+  deviceWidth: function () { return Math.max(1, Math.round(this.cssWidth() * window.devicePixelRatio)); },
+  deviceHeight: function () { return Math.max(1, Math.round(this.cssHeight() * window.devicePixelRatio)); },
+  fit: function () {
+    this.canvas.style.width = this.cssWidth() + 'px';
+    this.canvas.style.height = this.cssHeight() + 'px';
+    if (this.canvas.width !== this.deviceWidth() || this.canvas.height !== this.deviceHeight()) {
+      this.canvas.width = this.deviceWidth();
+      this.canvas.height = this.deviceHeight();
+    }
+  },
+  resized: function () {
+    this.fit();
+    _coilrun_repaint();
+    this.stepNow();
+  },
+  // A zoom, or the window moved to a monitor of another scale, changes the ratio.
+  watchRatio: function () {
+    var self = this;
+    var query = window.matchMedia('(resolution: ' + window.devicePixelRatio + 'dppx)');
+    var changed = function () {
+      query.removeEventListener('change', changed);
+      self.resized();
+      self.watchRatio();
+    };
+    query.addEventListener('change', changed);
+  },
+  // The moment the first picture shows, for whoever measures the page.
+  show: function () {
+    this.canvas.style.visibility = 'visible';
+    if (performance.mark) performance.mark('first-picture');
+  },
+
+  // 0x00RRGGBB words into the canvas's RGBA.
+  put: function (heap, base, stride, x, y, width, height) {
+    var image = this.context.createImageData(width, height);
+    var rgba = new Uint32Array(image.data.buffer);
+    for (var row = 0; row < height; ++row) {
+      var from = base + (y + row) * stride + x;
+      var to = row * width;
+      for (var column = 0; column < width; ++column) {
+        var word = heap[from + column];
+        rgba[to + column] = 0xff000000 | ((word & 0xff) << 16) | (word & 0xff00) | ((word >> 16) & 0xff);
+      }
+    }
+    this.context.putImageData(image, x, y);
+  },
+  setIcon: function (heap, base, width, height, stride) {
+    var canvas = document.createElement('canvas');
+    canvas.width = width;
+    canvas.height = height;
+    var context = canvas.getContext('2d');
+    var saved = this.context;
+    this.context = context;
+    this.put(heap, base, stride, 0, 0, width, height);
+    this.context = saved;
+    var link = document.querySelector('link[rel="icon"]') || document.createElement('link');
+    link.rel = 'icon';
+    link.href = canvas.toDataURL('image/png');
+    document.head.appendChild(link);
+  },
+
+  // Key names as X keysyms: letters by the key's own letter, or by its place (code) where the
+  // layout gives no Latin letter, the case by Shift xor Caps Lock.
+  named: {
+    ArrowUp: 'Up', ArrowDown: 'Down', ArrowLeft: 'Left', ArrowRight: 'Right', Enter: 'Return',
+    Escape: 'Escape', Tab: 'Tab', Backspace: 'BackSpace', Delete: 'Delete', Home: 'Home',
+    End: 'End', PageUp: 'Prior', PageDown: 'Next', Insert: 'Insert', CapsLock: 'Caps_Lock'
+  },
+  sides: { Shift: 'Shift', Control: 'Control', Alt: 'Alt', Meta: 'Super' },
+  keysym: function (event) {
+    if (event.code === 'Space' || event.key === ' ') return 'space';
+    if (this.named[event.key]) return this.named[event.key];
+    if (this.sides[event.key]) return this.sides[event.key] + (event.location === 2 ? '_R' : '_L');
+    if (/^F[0-9]{1,2}$/.test(event.key)) return event.key;
+    if (/^[A-Za-z]$/.test(event.key)) return event.key;
+    var place = /^Key([A-Z])$/.exec(event.code);
+    if (place) {
+      var upper = event.shiftKey !== event.getModifierState('CapsLock');
+      return upper ? place[1] : place[1].toLowerCase();
+    }
+    return event.key && event.key.length === 1 ? event.key : null;
+  },
+  // The game's keys are the game's, so that nothing scrolls; the browser keeps its own
+  // (reload, close, full screen, zoom), all of which come with a modifier or a function key.
+  takes: function (event, name) {
+    if (event.ctrlKey || event.altKey || event.metaKey) return false;
+    return name === 'Up' || name === 'Down' || name === 'Left' || name === 'Right' ||
+      name === 'space' || name === 's' || name === 'S';
+  },
+  keydown: function (event) {
+    var name = this.keysym(event);
+    if (this.takes(event, name)) event.preventDefault();
+    this.wakeSound();
+    if (!name) return;
+    ccall('coilrun_key', null, ['string', 'number'], [name, event.repeat ? 1 : 0]);
+    this.stepNow();
+  },
+
+  // The steps: each says how long until the next; an event brings one at once. A hidden page
+  // waits until it is seen again, rather than stepping at the browser's throttled pace.
+  drive: function () { this.stepNow(); },
+  schedule: function (ms) {
+    if (this.timer !== null) clearTimeout(this.timer);
+    this.timer = null;
+    if (this.hidden || ms < 0) return;
+    var self = this;
+    this.timer = setTimeout(function () { self.timer = null; self.stepNow(); }, ms);
+  },
+  stepNow: function () {
+    if (this.hidden) return;
+    this.schedule(_coilrun_step());
+  },
+  visibility: function () {
+    this.hidden = document.visibilityState === 'hidden';
+    if (this.hidden) {
+      this.schedule(-1);
+    } else {
+      this.stepNow();
+    }
+  },
+
+  // The browser's own text, measured and drawn in CSS pixels at the size asked for.
+  canDrawText: function () {
+    return typeof document !== 'undefined' && !!document.createElement('canvas').getContext('2d');
+  },
+  fontOf: function (family, px) { return px + 'px "' + family + '"'; },
+  lineBox: function (context) {
+    var metrics = context.measureText('Hg');
+    return { ascent: metrics.fontBoundingBoxAscent, height: metrics.fontBoundingBoxAscent + metrics.fontBoundingBoxDescent };
+  },
+  measureText: function (text, family, px, heap, at) {
+    var context = this.measuring || (this.measuring = document.createElement('canvas').getContext('2d'));
+    context.font = this.fontOf(family, px);
+    var line = this.lineBox(context);
+    var lines = text.split('\n');
+    var width = 0;
+    var ink = [Infinity, Infinity, -Infinity, -Infinity];
+    lines.forEach(function (piece, i) {
+      var metrics = context.measureText(piece);
+      width = Math.max(width, metrics.width);
+      if (piece.length === 0) return;
+      ink[0] = Math.min(ink[0], -metrics.actualBoundingBoxLeft);
+      ink[1] = Math.min(ink[1], i * line.height + line.ascent - metrics.actualBoundingBoxAscent);
+      ink[2] = Math.max(ink[2], metrics.actualBoundingBoxRight);
+      ink[3] = Math.max(ink[3], i * line.height + line.ascent + metrics.actualBoundingBoxDescent);
+    });
+    if (ink[0] === Infinity) ink = [0, 0, 0, 0];
+    heap.set([0, 0, width, lines.length * line.height, ink[0], ink[1], ink[2], ink[3]], at);
+  },
+  drawText: function (text, family, px, x, y, width, height, heap, mask) {
+    var canvas = this.scratch || (this.scratch = document.createElement('canvas'));
+    canvas.width = width;
+    canvas.height = height;
+    var context = canvas.getContext('2d', { willReadFrequently: true });
+    context.clearRect(0, 0, width, height);
+    context.font = this.fontOf(family, px);
+    context.fillStyle = '#ffffff';
+    context.textBaseline = 'alphabetic';
+    var line = this.lineBox(context);
+    text.split('\n').forEach(function (piece, i) {
+      context.fillText(piece, x, y + line.ascent + i * line.height);
+    });
+    var data = context.getImageData(0, 0, width, height).data;
+    for (var i = 0, n = width * height; i < n; ++i) heap[mask + i] = data[4 * i + 3];
+  },
+
+  // Web Audio: each tone an oscillator the browser starts and stops on its own clock, the
+  // tones of a cue back to back. Suspended until the page's first key press or click.
+  hasWebAudio: function () {
+    return typeof AudioContext !== 'undefined' || typeof webkitAudioContext !== 'undefined';
+  },
+  wakeSound: function () {
+    if (!this.hasWebAudio()) return;
+    if (!this.audio) {
+      var Context = typeof AudioContext !== 'undefined' ? AudioContext : webkitAudioContext;
+      this.audio = new Context();
+    }
+    if (this.audio.state === 'suspended') this.audio.resume();
+  },
+  tone: function (freq, durationMs, newCue, afterMs, fadeMs) {
+    var audio = this.audio;
+    if (!audio || audio.state !== 'running') return;
+    var now = performance.now();
+    if (newCue || !this.cue) {
+      this.silence();
+      this.cue = { at: audio.currentTime + 0.01, wall: now };
+    }
+    var start = this.cue.at + (now - this.cue.wall + afterMs) / 1000;
+    var end = start + durationMs / 1000;
+    var fade = Math.min(fadeMs / 1000, durationMs / 2000);
+    var oscillator = audio.createOscillator();
+    var gain = audio.createGain();
+    oscillator.type = 'sine';
+    oscillator.frequency.value = freq;
+    gain.gain.setValueAtTime(0, start);
+    gain.gain.linearRampToValueAtTime(0.3, start + fade);
+    gain.gain.setValueAtTime(0.3, end - fade);
+    gain.gain.linearRampToValueAtTime(0, end);
+    oscillator.connect(gain);
+    gain.connect(audio.destination);
+    var self = this;
+    oscillator.onended = function () {
+      self.sounding = self.sounding.filter(function (o) { return o !== oscillator; });
+      gain.disconnect();
+    };
+    oscillator.start(start);
+    oscillator.stop(end);
+    this.sounding.push(oscillator);
+  },
+  silence: function () {
+    this.sounding.forEach(function (oscillator) {
+      try { oscillator.stop(); } catch (e) { }
+    });
+    this.sounding = [];
+    this.cue = null;
+  }
+};

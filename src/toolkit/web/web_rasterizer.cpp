@@ -1,0 +1,149 @@
+// The page's rasterizer: whole-pixel boxes and the food's oval worked out here, into the frame's
+// own words; texts laid out, measured and drawn by the browser's own text (Canvas 2D), whose
+// coverage is laid over the frame here, so that the page's frame is one picture like any
+// desktop's.
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "toolkit/coverage_oval.hpp"
+#include "toolkit/rasterizer.hpp"
+
+namespace toolkit {
+
+namespace {
+
+// clang-format off
+EM_JS(int, page_can_draw_text, (), { return Coilrun.canDrawText() ? 1 : 0; });
+// The block's logical and ink boxes, in CSS pixels at `px`, into `into`: x1 y1 x2 y2 twice.
+EM_JS(void, page_measure_text, (const char* text, const char* family, double px, double* into), {
+    Coilrun.measureText(UTF8ToString(text), UTF8ToString(family), px, HEAPF64, into >> 3);
+});
+// The text's coverage, its layout's origin at (x, y) of a mask `width` x `height`.
+EM_JS(void, page_draw_text, (const char* text, const char* family, double px, double x, double y,
+                             int width, int height, unsigned char* mask), {
+    Coilrun.drawText(UTF8ToString(text), UTF8ToString(family), px, x, y, width, height, HEAPU8,
+                     mask);
+});
+// clang-format on
+
+struct PageText final : TextLayout {
+    std::string text;
+    Font font;
+    TextExtents extents;
+    bool measured = false;
+};
+
+class WebRasterizer final : public Rasterizer {
+  public:
+    void target(const Pixels& pixels) override { target_ = pixels; }
+    void begin(const Region* only) override {
+        only_ = only != nullptr ? *only : Region(target_.bounds());
+        only_.clip_to(target_.bounds());
+        clip_ = target_.bounds();
+    }
+    void finish() override {}
+    void fill(const Colour& colour) override { fill_rect(target_.bounds(), colour); }
+    void clip(double x, double y, double width, double height) override {
+        const auto left = static_cast<int>(std::floor(x));
+        const auto top = static_cast<int>(std::floor(y));
+        clip_ = intersection(clip_, {left, top, static_cast<int>(std::ceil(x + width)) - left,
+                                     static_cast<int>(std::ceil(y + height)) - top});
+    }
+    void fill_rect(const PixelRect& area, const Colour& colour) override;
+    void oval(const PixelRect& box, const Colour& fill, const Colour& outline, int line) override {
+        paint_coverage_oval(target_, box, fill, outline, line, only_, clip_);
+    }
+    void texts_at(const Fit&, double) override {}
+    TextExtents lay_out(std::unique_ptr<TextLayout>& layout, const std::string& text,
+                        const Font& font) override;
+    void text(TextLayout& layout, const Colour& colour, const TextPlacement& at) override;
+
+  private:
+    Pixels target_;
+    Region only_;
+    PixelRect clip_;
+    std::vector<unsigned char> mask_;
+};
+
+// The areas asked for may overlap; an opaque box painted twice there is the same box.
+void WebRasterizer::fill_rect(const PixelRect& area, const Colour& colour) {
+    const std::uint32_t word = word_of(colour);
+    for (const PixelRect& part : only_.areas()) {
+        const PixelRect box = intersection(intersection(area, part), clip_);
+        for (int y = box.y; y < box.bottom(); ++y) {
+            std::fill_n(&target_.at(box.x, y), box.width, word);
+        }
+    }
+}
+
+TextExtents WebRasterizer::lay_out(std::unique_ptr<TextLayout>& layout, const std::string& text,
+                                   const Font& font) {
+    if (!layout) {
+        layout = std::make_unique<PageText>();
+    }
+    auto& page = static_cast<PageText&>(*layout);
+    if (page.measured && page.text == text && page.font.family == font.family &&
+        page.font.points == font.points) {
+        return page.extents;
+    }
+    double boxes[8] = {};
+    page_measure_text(text.c_str(), font.family.c_str(), em_of(font), boxes);
+    page.text = text;
+    page.font = font;
+    page.extents = {{boxes[4], boxes[5], boxes[6], boxes[7]},
+                    {boxes[0], boxes[1], boxes[2], boxes[3]}};
+    page.measured = true;
+    return page.extents;
+}
+
+// Drawn into a mask over the whole pixels the text covers, then laid over the frame within
+// what this paint may touch, each pixel once.
+void WebRasterizer::text(TextLayout& layout, const Colour& colour, const TextPlacement& at) {
+    const auto& page = static_cast<PageText&>(layout);
+    const Box& ink = page.extents.ink;
+    const Box& logical = page.extents.logical;
+    const int left =
+        static_cast<int>(std::floor(at.x + std::min(ink.x1, logical.x1) * at.scale)) - 1;
+    const int top =
+        static_cast<int>(std::floor(at.y + std::min(ink.y1, logical.y1) * at.scale)) - 1;
+    const int right =
+        static_cast<int>(std::ceil(at.x + std::max(ink.x2, logical.x2) * at.scale)) + 1;
+    const int bottom =
+        static_cast<int>(std::ceil(at.y + std::max(ink.y2, logical.y2) * at.scale)) + 1;
+    const PixelRect box{left, top, right - left, bottom - top};
+    const PixelRect within = intersection(intersection(box, clip_), only_.extents());
+    if (within.empty()) {
+        return;
+    }
+    mask_.assign(static_cast<std::size_t>(box.width) * static_cast<std::size_t>(box.height), 0);
+    page_draw_text(page.text.c_str(), page.font.family.c_str(), em_of(page.font) * at.scale,
+                   at.x - left, at.y - top, box.width, box.height, mask_.data());
+    const std::uint32_t word = word_of(colour);
+    for (int y = within.y; y < within.bottom(); ++y) {
+        for (int x = within.x; x < within.right(); ++x) {
+            const unsigned char alpha =
+                mask_[static_cast<std::size_t>(y - top) * box.width + (x - left)];
+            if (alpha != 0 && only_.touches({x, y, 1, 1})) {
+                std::uint32_t& pixel = target_.at(x, y);
+                pixel = blend_words(pixel, word, alpha / 255.0);
+            }
+        }
+    }
+}
+
+}  // namespace
+
+bool fonts_available() {
+    static const bool available = page_can_draw_text() != 0;
+    return available;
+}
+
+std::unique_ptr<Rasterizer> make_rasterizer() {
+    return std::make_unique<WebRasterizer>();
+}
+
+}  // namespace toolkit

@@ -1,0 +1,179 @@
+# The page in Chromium, driven through chromedriver's own protocol (W3C WebDriver over HTTP):
+# headless, at a device scale factor, its viewport the size a desktop window would have; keys
+# as a player's, the picture a screenshot of the page's canvas read by the probe as a PNG. A
+# page has no exit status: it is closed by going away from it.
+# Usage: source drivers/web.sh, the page being $COILRUN.
+for tool in chromium chromedriver curl base64; do
+  command -v "$tool" >/dev/null || { echo "e2e: $tool is missing (scripts/install-deps.sh --test)"; exit 1; }
+done
+
+DESKTOP_NAME=Chromium
+SCALES="1 1.25 1.5 2"
+PAGE_CLOSES=0
+DRIVER_PID=
+DRIVER_URL=
+SESSION=
+VIEWPORT="600 400"
+
+webdriver() {
+  local method=$1 path=$2 body=${3:-}
+  curl -s -X "$method" -H 'Content-Type: application/json' ${body:+--data-binary "$body"} \
+    "$DRIVER_URL$path"
+}
+in_session() { webdriver "$1" "/session/$SESSION$2" "${3:-}"; }
+# The "value" of an answer that is a string or a number.
+value_of() { sed -n 's/.*"value":"\{0,1\}\([^",}]*\)"\{0,1\}[,}].*/\1/p'; }
+run_script() {
+  local script=${1//$'\n'/ }
+  script=${script//\\/\\\\}
+  in_session POST /execute/sync "{\"script\": \"${script//\"/\\\"}\", \"args\": []}" | value_of
+}
+
+PAGE_SCALE=1
+# $1: the device scale factor.
+desktop_up() {
+  PAGE_SCALE=$1
+  local port=$((20000 + RANDOM % 20000)) args
+  chromedriver --port="$port" >"$WORK/chromedriver.log" 2>&1 &
+  DRIVER_PID=$!
+  DRIVER_URL=http://127.0.0.1:$port
+  answers() { webdriver GET /status | grep -q '"ready":true'; }
+  within 10 answers || { echo "       chromedriver did not start"; return 1; }
+  args="\"--headless=new\", \"--test-type\", \"--no-first-run\", \"--disable-gpu\","
+  args+=" \"--disable-background-networking\", \"--disable-component-update\", \"--disable-sync\","
+  args+=" \"--force-device-scale-factor=$1\", \"--window-size=600,400\","
+  args+=" \"--user-data-dir=$WORK/chromium-profile\""
+  # Chromium refuses to start as root unless its sandbox is off; a player is no root.
+  ((EUID == 0)) && args+=", \"--no-sandbox\""
+  SESSION=$(webdriver POST /session "{\"capabilities\": {\"alwaysMatch\": {\"goog:chromeOptions\":
+    {\"binary\": \"$(command -v chromium)\", \"args\": [$args]}}}}" |
+    sed -n 's/.*"sessionId":"\([^"]*\)".*/\1/p')
+  [[ -n "$SESSION" ]] || { echo "       no browser session:"; tail -5 "$WORK/chromedriver.log"; return 1; }
+}
+desktop_down() {
+  [[ -n "$SESSION" ]] && in_session DELETE "" >/dev/null || true
+  SESSION=
+  [[ -n "$DRIVER_PID" ]] && kill "$DRIVER_PID" 2>/dev/null && wait "$DRIVER_PID" 2>/dev/null || true
+  DRIVER_PID=
+}
+
+# A viewport of $1 x $2 CSS pixels, as a window that size would give the page: set through
+# the browser's own emulation of a screen, as a window of the browser's rounds its size to
+# whole device pixels.
+set_viewport() {
+  in_session POST /goog/cdp/execute "{\"cmd\": \"Emulation.setDeviceMetricsOverride\",
+    \"params\": {\"width\": $1, \"height\": $2, \"deviceScaleFactor\": $PAGE_SCALE, \"mobile\": false}}" >/dev/null
+  local inner
+  inner=$(viewport)
+  [[ "$inner" == "$1 $2" ]] || { echo "       the viewport is $inner, not $1 x $2"; return 1; }
+}
+viewport() {
+  local width=$1 height=$2 inner inner_w inner_h
+  for _ in 1 2 3 4; do
+    in_session POST /window/rect "{\"width\": $width, \"height\": $height}" >/dev/null
+    inner=$(viewport)
+    read -r inner_w inner_h <<<"$inner"
+    [[ "$inner_w $inner_h" == "$1 $2" ]] && return 0
+    width=$((width + $1 - inner_w))
+    height=$((height + $2 - inner_h))
+  done
+  echo "       the viewport is $inner, not $1 x $2"
+  return 1
+}
+viewport() {
+  local inner outer_w outer_h
+  in_session POST /window/rect "{\"width\": $(($1 + 0)), \"height\": $(($2 + 0))}" >/dev/null
+  inner=$(run_script "return innerWidth + ' ' + innerHeight")
+  read -r outer_w outer_h <<<"$inner"
+  in_session POST /window/rect \
+    "{\"width\": $(($1 * 2 - outer_w)), \"height\": $(($2 * 2 - outer_h))}" >/dev/null
+}
+viewport() { run_script "return innerWidth + ' ' + innerHeight"; }
+
+game_up() {
+  local page
+  page=$(realpath "$COILRUN")
+  set_viewport $VIEWPORT
+  in_session POST /url "{\"url\": \"file://$page\"}" >/dev/null
+  set_viewport $VIEWPORT
+  GAME_PID=$DRIVER_PID
+  WID=page
+  unset PROBE_AREA
+  eventually has_drawn_a_snake || { echo "       no picture on the page"; return 1; }
+  AREA_X=0 AREA_Y=0
+  read -r AREA_W AREA_H < <(file "$WORK/page.png" | sed -n 's/.*, \([0-9]*\) x \([0-9]*\),.*/\1 \2/p')
+}
+end_game() {
+  [[ -n "$SESSION" ]] && in_session POST /url '{"url": "about:blank"}' >/dev/null
+  GAME_PID=
+}
+
+# Each look is a screenshot of the page, in device pixels.
+picture_source() {
+  in_session GET /screenshot | sed -n 's/.*"value":"\([^"]*\)".*/\1/p' | base64 -d >"$WORK/page.png"
+  echo "png:$WORK/page.png"
+}
+# The picture is the whole page.
+find_picture() {
+  picture_source >/dev/null
+  read -r AREA_W AREA_H < <(file "$WORK/page.png" | sed -n 's/.*, \([0-9]*\) x \([0-9]*\),.*/\1 \2/p')
+  AREA_X=0 AREA_Y=0
+  [[ -n "$AREA_W" ]]
+}
+focus_picture() { :; }
+game_title() { in_session GET /title | value_of; }
+
+# Key names as xdotool's, into WebDriver's keys.
+webdriver_key() {
+  case "$1" in
+    Up) printf '\\uE013' ;;
+    Down) printf '\\uE015' ;;
+    Left) printf '\\uE012' ;;
+    Right) printf '\\uE014' ;;
+    space) printf ' ' ;;
+    Return) printf '\\uE006' ;;
+    Escape) printf '\\uE00C' ;;
+    Tab) printf '\\uE004' ;;
+    F1) printf '\\uE031' ;;
+    KP_Up) printf '\\uE013' ;;
+    shift) printf '\\uE008' ;;
+    ctrl) printf '\\uE009' ;;
+    alt) printf '\\uE00A' ;;
+    *) printf '%s' "$1" ;;
+  esac
+}
+keys() {
+  local actions="" key part parts
+  for key in "$@"; do
+    IFS=+ read -r -a parts <<<"$key"
+    for part in "${parts[@]}"; do
+      actions+="{\"type\": \"keyDown\", \"value\": \"$(webdriver_key "$part")\"},"
+    done
+    for part in "${parts[@]}"; do
+      actions+="{\"type\": \"keyUp\", \"value\": \"$(webdriver_key "$part")\"},"
+    done
+  done
+  in_session POST /actions \
+    "{\"actions\": [{\"type\": \"key\", \"id\": \"keyboard\", \"actions\": [${actions%,}]}]}" >/dev/null
+}
+# The probe paints texts as Linux does; the browser's are compared with the page's own painting
+# of them at the picture's size.   text_shown X Y POINTS TEXT X1 Y1 X2 Y2
+text_shown() {
+  local shot painted=$WORK/text.png
+  shot=$(picture_source)
+  read -r AREA_W AREA_H < <(file "$WORK/page.png" | sed -n 's/.*, \([0-9]*\) x \([0-9]*\),.*/\1 \2/p')
+  run_script "var words = ccall('toolkit_paint_text', 'number',
+      ['number', 'number', 'number', 'string', 'number', 'number', 'number', 'number', 'number', 'string'],
+      [600, 400, 20, '#1a1a1a', $AREA_W, $AREA_H, $1, $2, $3, '$4']);
+    var canvas = document.createElement('canvas');
+    canvas.width = $AREA_W; canvas.height = $AREA_H;
+    var saved = Coilrun.context;
+    Coilrun.context = canvas.getContext('2d');
+    Coilrun.put(HEAPU32, words >> 2, $AREA_W, 0, 0, $AREA_W, $AREA_H);
+    Coilrun.context = saved;
+    return canvas.toDataURL('image/png').split(',')[1];" | base64 -d >"$painted"
+  "$PROBE" "$shot" like "$painted" "${@:5}" >/dev/null
+}
+
+# A page's start is the browser's, not a process of the game's.
+start_and_end_without_a_display() { :; }

@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# What only the page has, in Chromium: its canvas the viewport's size times the pixel ratio,
+# a viewport resized while it plays, nothing of the page scrolling, and silence before the
+# first key press, the game playing on. What every desktop has is checked by shared.sh
+# through drivers/web.sh.
+# Usage: page.sh COILRUN.HTML PROBE
+source "$(dirname "$0")/harness.sh" "$@"
+source "$(dirname "$0")/look.sh"
+source "$(dirname "$0")/moves.sh"
+source "$(dirname "$0")/pulse.sh"
+source "$(dirname "$0")/drivers/x11.sh"
+source "$(dirname "$0")/drivers/web.sh"
+trap 'end_game; desktop_down; stop_sound_server; cleanup' EXIT
+
+canvas_size() { run_script "var c = document.getElementById('coilrun'); return c.width + ' ' + c.height"; }
+# The canvas in device pixels, the viewport's CSS size times the ratio, and every segment of
+# the picture sharp.
+canvas_is() {
+  local size sharp
+  size=$(canvas_size)
+  [[ "$size" == "$1 $2" ]] || { echo "       the canvas is $size"; return 1; }
+  sharp=$("$PROBE" "$(picture_source)" sharp) || { echo "       $sharp"; return 1; }
+  echo "       $size device pixels, $sharp"
+}
+
+start_x
+start_sound_server || exit 1
+export PULSE_SERVER=unix:$XDG_RUNTIME_DIR/pulse/native
+
+# No key yet: the browser keeps the sound suspended; the game plays on, says nothing.
+silent_until_the_first_key() {
+  local before after console
+  before=$(cells)
+  sleep 1
+  after=$(cells)
+  [[ "$before" != "$after" ]] || { echo "       the snake did not move"; return 1; }
+  no_stream_of_the_game || { echo "       a stream was open before any key"; return 1; }
+  console=$(in_session POST /se/log '{"type": "browser"}')
+  echo "       the console: $console"
+  ! grep -q 'coilrun:' <<<"$console"
+}
+
+desktop_up 1 || { echo "FAIL - the browser did not start"; exit 1; }
+game_up || { echo "FAIL - the page showed no game"; exit 1; }
+check "before the first key the page is silent and the game plays on" silent_until_the_first_key
+retry "in a 600 x 400 viewport at ratio 1 the canvas is 600 x 400 pixels, sharp" 3 "$RACE_STEP" \
+  canvas_is 600 400
+
+resized_is_followed() {
+  set_viewport 900 500
+  local size
+  size=$(viewport)
+  [[ "$size" == "900 500" ]] || { echo "       the viewport is $size"; return 1; }
+  within 2 canvas_is 900 500 || return 1
+  restart_clear_of_labels || return 1
+  eventually text_shown 50 20 14 "Score: 0" 0 5 110 35
+}
+retry "a viewport resized to 900 x 500 is followed: the canvas that size, sharp, its labels the page's own" \
+  3 "the browser resizes at its own pace" resized_is_followed
+
+nothing_scrolls() {
+  keys Down Down Up Up space Left Right space
+  local scrolled
+  scrolled=$(run_script "return scrollX + ' ' + scrollY + ' ' + (document.scrollingElement.scrollHeight > innerHeight)")
+  echo "       scrolled $scrolled"
+  [[ "$scrolled" == "0 0 false" ]]
+}
+check "the arrows and Space move nothing of the page, which has no scroll bars" nothing_scrolls
+# Served as any static page is, rather than opened from disk.
+plays_when_served() {
+  local port=$((20000 + RANDOM % 20000)) server
+  python3 -m http.server "$port" --bind 127.0.0.1 --directory "$(dirname "$(realpath "$COILRUN")")" \
+    >"$WORK/http.log" 2>&1 &
+  server=$!
+  serving() { curl -s -o /dev/null "http://127.0.0.1:$port/"; }
+  within 5 serving || { kill "$server"; return 1; }
+  in_session POST /url "{\"url\": \"http://127.0.0.1:$port/$(basename "$COILRUN")\"}" >/dev/null
+  local shown=0
+  within 5 has_drawn_a_snake && shown=1
+  kill "$server" 2>/dev/null
+  wait "$server" 2>/dev/null || true
+  ((shown))
+}
+check "served from a folder as a static page, it plays as opened from disk" plays_when_served
+end_game
+desktop_down
+
+VIEWPORT="600 400"
+desktop_up 1.5 && game_up || { echo "FAIL - the page showed no game at 1.5"; exit 1; }
+retry "in a 600 x 400 viewport at ratio 1.5 the canvas is 900 x 600 device pixels, sharp" 3 \
+  "$RACE_STEP" canvas_is 900 600
+end_game
+desktop_down
+
+finish
