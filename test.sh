@@ -9,8 +9,9 @@ scripts/install-deps.sh --test
 
 scripts/check-format.sh
 
-# The page first: the Linux suites play it in Chromium.
+# The page first: the Linux suites play it in Chromium; its unit suite under node.
 scripts/web-build.sh build-web
+scripts/web-tests.sh build-web-tests
 cmake -S . -B build-test -DCOILRUN_WERROR=ON -DCOILRUN_WEB_PAGE="$PWD/build-web/coilrun.html" >/dev/null
 cmake --build build-test --parallel "$(nproc)"
 (cd build-test && ctest --output-on-failure --parallel "$(nproc)")
