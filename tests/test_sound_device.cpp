@@ -479,8 +479,11 @@ class CueHoldsTheGame : public ::testing::TestWithParam<SoundKind> {
         if (!GetParam().fed_by_our_thread) {
             return scheduled->cuts == 1 && scheduled->dropped == 2;
         }
+        // The thread clears what the device holds, unless the cut came before it had given the
+        // device anything, as on a busy machine it may.
         std::unique_lock lock(fed->mutex);
-        return fed->changed.wait_for(lock, milliseconds(2000), [this] { return fed->clears > 0; });
+        return fed->changed.wait_for(lock, milliseconds(2000),
+                                     [this] { return fed->clears > 0 || fed->given == 0; });
     }
 
     std::shared_ptr<Record> fed = std::make_shared<Record>();
