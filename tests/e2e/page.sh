@@ -66,6 +66,21 @@ nothing_scrolls() {
   [[ "$scrolled" == "0 0 false" ]]
 }
 check "the arrows and Space move nothing of the page, which has no scroll bars" nothing_scrolls
+# The S key under a Cyrillic layout gives "ы": the game knows it by its place, KeyS.
+cyrillic_s() {
+  in_session POST /goog/cdp/execute "{\"cmd\": \"Input.dispatchKeyEvent\", \"params\": {\"type\": \"$1\",
+    \"key\": \"ы\", \"code\": \"KeyS\", \"text\": \"ы\", \"windowsVirtualKeyCode\": 83}}" >/dev/null
+}
+s_by_its_place_switches_the_sound() {
+  restart_clear_of_labels || return 1
+  cyrillic_s keyDown && cyrillic_s keyUp
+  eventually text_shown 530 20 12 "(S)Sound: OFF" 440 5 600 35 || return 1
+  cyrillic_s keyDown && cyrillic_s keyUp
+  eventually text_shown 530 20 12 "(S)Sound: ON" 440 5 600 35
+}
+retry "under a Cyrillic layout the S key, which gives \"ы\", switches the sound label there and back" \
+  3 "$RACE_PRESS" s_by_its_place_switches_the_sound
+
 # Served as any static page is, rather than opened from disk.
 plays_when_served() {
   local port=$((20000 + RANDOM % 20000)) server
