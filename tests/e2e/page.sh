@@ -81,6 +81,29 @@ s_by_its_place_switches_the_sound() {
 retry "under a Cyrillic layout the S key, which gives \"ы\", switches the sound label there and back" \
   3 "$RACE_PRESS" s_by_its_place_switches_the_sound
 
+# As the browser tells a page its tab was hidden and shown again.
+seen_as() {
+  run_script "Object.defineProperty(document, 'visibilityState', {value: '$1', configurable: true});
+    document.dispatchEvent(new Event('visibilitychange')); return document.visibilityState" >/dev/null
+}
+hidden_waits_until_seen() {
+  restart_clear_of_labels || return 1
+  seen_as hidden
+  local before after
+  before=$(cells)
+  sleep 1
+  after=$(cells)
+  [[ "$before" == "$after" ]] || { echo "       it went on while hidden"; seen_as visible; return 1; }
+  seen_as visible
+  local shown
+  shown=$(cells)
+  sleep 0.35
+  [[ "$(cells)" != "$shown" ]] || { echo "       it did not go on once seen"; return 1; }
+  [[ "$(segment_count)" -ge 3 && "$(banner_white)" == 0 ]]
+}
+retry "a hidden page waits until it is seen again, then plays on" 3 "$RACE_STEP" \
+  hidden_waits_until_seen
+
 # Served as any static page is, rather than opened from disk.
 plays_when_served() {
   local port=$((20000 + RANDOM % 20000)) server
