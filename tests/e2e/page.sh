@@ -123,6 +123,26 @@ check "served from a folder as a static page, it plays as opened from disk" play
 end_game
 desktop_down
 
+# A browser without Web Audio: one line on the console at the first cue, and the game plays on.
+without_web_audio() {
+  in_session POST /goog/cdp/execute '{"cmd": "Page.addScriptToEvaluateOnNewDocument",
+    "params": {"source": "delete window.AudioContext; delete window.webkitAudioContext;"}}' >/dev/null
+  game_up || return 1
+  game_over_until 1.5 game_over_banner_up || return 1
+  game_over_until 1.5 game_over_banner_up || return 1
+  keys space
+  eventually has_drawn_a_snake || return 1
+  local console lines
+  console=$(in_session POST /se/log '{"type": "browser"}')
+  lines=$(grep -o 'coilrun: no sound[^"]*' <<<"$console" || true)
+  echo "       the console: $lines"
+  [[ "$(grep -c . <<<"$lines")" == 1 ]]
+}
+desktop_up 1 || { echo "FAIL - the browser did not start"; exit 1; }
+check "without Web Audio the page says so once on the console and plays on" without_web_audio
+end_game
+desktop_down
+
 VIEWPORT="600 400"
 desktop_up 1.5 && game_up || { echo "FAIL - the page showed no game at 1.5"; exit 1; }
 retry "in a 600 x 400 viewport at ratio 1.5 the canvas is 900 x 600 device pixels, sharp" 3 \
