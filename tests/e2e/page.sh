@@ -43,6 +43,13 @@ silent_until_the_first_key() {
 desktop_up 1 || { echo "FAIL - the browser did not start"; exit 1; }
 game_up || { echo "FAIL - the page showed no game"; exit 1; }
 check "before the first key the page is silent and the game plays on" silent_until_the_first_key
+has_the_games_icon() {
+  local icon
+  icon=$(run_script "var link = document.querySelector('link[rel=icon]'); return link ? link.href.slice(0, 21) : 'none'")
+  echo "       its icon: $icon…"
+  [[ "$icon" == "data:image/png;base64" ]]
+}
+check "the tab shows the game's icon" has_the_games_icon
 retry "in a 600 x 400 viewport at ratio 1 the canvas is 600 x 400 pixels, sharp" 3 "$RACE_STEP" \
   canvas_is 600 400
 
