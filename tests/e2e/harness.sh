@@ -140,16 +140,23 @@ until_brought_about() {
 
 # A build with AddressSanitizer, whose allocator keeps freed memory a while on purpose.
 sanitized() { grep -qa __asan_init "$COILRUN"; }
-# What a check that heard a cue in pieces answers: in a player's build, a failure; under the
-# sanitizers, which slow the audio thread and SDL's own past a sound card's pace, beside a busy
-# core, another try (2), said so in the summary.
+# What a check that heard a cue in pieces answers: in a player's build on a desktop whose sound
+# path is the game's own, a failure; under the sanitizers, which slow the audio thread and
+# SDL's own past a sound card's pace, beside a busy core, another try (2), said so in the
+# summary; the same where the driver says the desktop's own sound path may break a tone on a
+# busy machine (PIECES_MAY_BE_THE_DESKTOPS: why).
 cue_in_pieces() {
+  local why=
   if sanitized; then
-    echo "       heard in pieces under the sanitizers: tried again"
-    RETRIED+=("a cue heard in pieces under the sanitizers")
-    return 2
+    why="under the sanitizers"
+  elif [[ -n "${PIECES_MAY_BE_THE_DESKTOPS:-}" ]]; then
+    why=$PIECES_MAY_BE_THE_DESKTOPS
+  else
+    return 1
   fi
-  return 1
+  echo "       heard in pieces $why: tried again"
+  RETRIED+=("a cue heard in pieces $why")
+  return 2
 }
 
 seconds_since() { awk -v a="$1" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.3f", b - a }'; }

@@ -58,6 +58,11 @@ text_shown() {
   "$PROBE" "$(picture_source)" like "$painted" "${@:5}" >/dev/null
 }
 
+# Wine's sound driver feeds the sound server from a thread of its own at no priority, where
+# Windows' audio engine runs at a real-time one: beside a busy core it once left a 6 ms hole in a
+# tone the game had handed over whole, 500 ms ahead in the device's buffer.
+PIECES_MAY_BE_THE_DESKTOPS="under Wine, whose sound driver runs at no priority"
+
 DESKTOP_NAME="Windows under Wine"
 SCALES="1 1.5"
 desktop_up() { set_desktop_dpi "$(awk -v s="$1" 'BEGIN { print 96 * s }')"; }
