@@ -7,6 +7,10 @@ for tool in chromium chromedriver curl base64; do
   command -v "$tool" >/dev/null || { echo "e2e: $tool is missing (scripts/install-deps.sh --test)"; exit 1; }
 done
 
+# The page schedules its tones with Web Audio, and Chromium's audio service plays them to the
+# sound server: beside a busy core it once lost a whole eat cue that the page had scheduled.
+PIECES_MAY_BE_THE_DESKTOPS="in Chromium, whose audio service plays the page's tones"
+
 DESKTOP_NAME=Chromium
 SCALES="1 1.25 1.5 2"
 PAGE_CLOSES=0
