@@ -90,6 +90,10 @@ class Platform {
 // window made larger than any screen shows no more of itself.
 Size frame_size_within(Size wanted, Size screen);
 
+// A frame in `buffer`, kept at `size`: fresh when it had to be made anew, empty when it cannot
+// be had.
+Platform::Frame frame_in(PixelBuffer& buffer, Size size);
+
 // The system's desktop. On Linux: Wayland when WAYLAND_DISPLAY is set and its compositor
 // answers, else X11 through DISPLAY. Throws WindowError, with the reason, when there is none.
 std::unique_ptr<Platform> open_desktop_platform(const Application& application);

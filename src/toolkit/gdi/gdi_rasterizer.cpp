@@ -22,11 +22,10 @@ namespace {
 // Texts are measured at this many times their size, where GDI's widths are nearly those of the
 // font's design, so that their boxes hold at every scale they are drawn at.
 constexpr double kMeasureScale = 4.0;
+
 COLORREF colour_ref(const Colour& colour) {
-    const auto byte = [](double channel) {
-        return static_cast<BYTE>(std::clamp(std::lround(channel * 255.0), 0L, 255L));
-    };
-    return RGB(byte(colour.red), byte(colour.green), byte(colour.blue));
+    const std::uint32_t word = word_of(colour);
+    return RGB((word >> 16) & 0xff, (word >> 8) & 0xff, word & 0xff);
 }
 
 RECT rect_of(const PixelRect& area) {

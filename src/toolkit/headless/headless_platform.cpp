@@ -12,13 +12,7 @@ void HeadlessPlatform::wait(int timeout_ms) {
 }
 
 Platform::Frame HeadlessPlatform::frame() {
-    if (buffer_.has_size(size_.width, size_.height)) {
-        return {buffer_.pixels(), false};
-    }
-    if (size_.width <= 0 || size_.height <= 0 || !buffer_.remake(size_.width, size_.height)) {
-        return {};
-    }
-    return {buffer_.pixels(), true};
+    return frame_in(buffer_, size_);
 }
 
 std::unique_ptr<Platform> open_headless_platform() {

@@ -60,15 +60,7 @@ class WebPlatform final : public Platform {
     std::optional<std::string> lost() const override { return std::nullopt; }
 
     Frame frame() override {
-        const int width = page_device_width();
-        const int height = page_device_height();
-        if (buffer_.has_size(width, height)) {
-            return {buffer_.pixels(), false};
-        }
-        if (width <= 0 || height <= 0 || !buffer_.remake(width, height)) {
-            return {};
-        }
-        return {buffer_.pixels(), true};
+        return frame_in(buffer_, {page_device_width(), page_device_height()});
     }
     void show_frame(const Region& changed) override {
         const Pixels pixels = buffer_.pixels();
