@@ -45,13 +45,6 @@ steps_a_second() {
   awk -v r="$rate" 'BEGIN { exit !(r >= 8 && r <= 11.5) }'
 }
 
-labels_read_score_0_and_sound_on() {
-  text_shown 50 20 14 "Score: 0" 0 5 110 35 && text_shown 530 20 12 "(S)Sound: ON" 440 5 600 35
-}
-restart_shows_fresh_labels() {
-  restart_clear_of_labels && eventually labels_read_score_0_and_sound_on
-}
-
 sound_label_toggles() {
   local on
   restart_clear_of_labels || return 1

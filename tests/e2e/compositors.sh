@@ -11,14 +11,12 @@ if sanitized; then
   export ASAN_OPTIONS="${ASAN_OPTIONS:-}:fast_unwind_on_malloc=0"
 fi
 export SDL_AUDIODRIVER=none
-for tool in mutter kwin_wayland kscreen-doctor dbus-run-session python3; do
-  command -v "$tool" >/dev/null || { echo "compositors: $tool is missing (scripts/install-deps.sh --test)"; exit 1; }
-done
+require_tools mutter kwin_wayland kscreen-doctor dbus-run-session python3
 
 start_x
 
 source "$(dirname "$0")/drivers/session.sh"
-trap 'stop_compositor; cleanup' EXIT
+tear_down_with stop_compositor
 
 # Starts the game on the compositor and finds its picture in the output window.
 start_nested_game() {
@@ -44,11 +42,9 @@ on_mutter() {
     --wayland-display=coilrun-mutter || return 1
   start_nested_game mutter || return 1
   area
-  # Its focus ring may cover the outermost pixel on every side; the cells are then found in the
-  # whole 600 x 400 picture around what it leaves, as a smaller box would hold smaller cells.
   ((AREA_W >= 596 && AREA_W <= 600 && AREA_H >= 396 && AREA_H <= 400)) ||
     { echo "       not 600 x 400"; return 1; }
-  PROBE_AREA="$((AREA_X - (600 - AREA_W) / 2)) $((AREA_Y - (400 - AREA_H) / 2)) 600 400"
+  PROBE_AREA=$(behind_mutters_focus_ring "$PROBE_AREA")
   has_a_title_bar
 }
 check "on GNOME's mutter the picture shows under libdecor's title bar" on_mutter
@@ -58,9 +54,7 @@ stop_compositor
 # prints how many segments and blended pixels.
 labels_match() {
   local sharp
-  restart_clear_of_labels &&
-    eventually text_shown 50 20 14 "Score: 0" 0 5 110 35 &&
-    text_shown 530 20 12 "(S)Sound: ON" 440 5 600 35 || return 1
+  restart_shows_fresh_labels || return 1
   sharp=$("$PROBE" "$WID" sharp) || { echo "       $sharp"; return 1; }
   echo "       $sharp"
 }

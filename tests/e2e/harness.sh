@@ -7,9 +7,14 @@ set -euo pipefail
 
 COILRUN=$1
 PROBE=$2
-for tool in Xvfb xdotool xprop xwininfo awk pgrep; do
-  command -v "$tool" >/dev/null || { echo "e2e: $tool is missing (scripts/install-deps.sh --test)"; exit 1; }
-done
+# Ends the suite, with what to install, when one of the tools it needs is missing.
+require_tools() {
+  local tool
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null || { echo "e2e: $tool is missing (scripts/install-deps.sh --test)"; exit 1; }
+  done
+}
+require_tools Xvfb xdotool xprop xwininfo awk pgrep
 WORK=$(mktemp -d)
 XVFB_PID=
 GAME_PID=
@@ -55,7 +60,16 @@ watch_over_the_suite() {
   disown $!
 }
 
+# What a suite stops in its own way before the rest is ended (a compositor, a sound server),
+# each step run whatever came of the one before, so that a step that fails cannot leave the
+# X server or anything else behind.   tear_down_with COMMAND...
+TEARDOWN=()
+tear_down_with() { TEARDOWN+=("$*"); }
 cleanup() {
+  local step
+  for step in ${TEARDOWN[@]+"${TEARDOWN[@]}"}; do
+    eval "$step" || true
+  done
   [[ -n "$GAME_PID" ]] && kill "$GAME_PID" 2>/dev/null || true
   [[ -n "$XVFB_PID" ]] && kill "$XVFB_PID" 2>/dev/null || true
   end_everything_started "$$"

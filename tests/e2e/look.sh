@@ -31,9 +31,13 @@ food_cell() { cells | food_in; }
 find_picture() {
   local found
   found=$(PROBE_AREA= "$PROBE" "$(picture_source)" picture 2>/dev/null) || return 1
-  export PROBE_AREA=$found
+  PROBE_AREA=$(picture_box_of "$found")
+  export PROBE_AREA
   area
 }
+# Where the picture lies, given the box of its background the probe found; a driver whose
+# desktop draws over the picture's edge says otherwise.
+picture_box_of() { echo "$1"; }
 area() { read -r AREA_X AREA_Y AREA_W AREA_H <<<"$PROBE_AREA"; }
 picture_is() { find_picture && [[ "$AREA_W $AREA_H" == "$1 $2" ]]; }
 # A click inside the picture, near its far corner and clear of any title bar, gives it the

@@ -27,6 +27,13 @@ restart_clear_of_labels() {
   done
   return 1
 }
+# A new game clear of the labels, whose pixels are then the game's own painting of "Score: 0"
+# and "(S)Sound: ON".
+restart_shows_fresh_labels() {
+  restart_clear_of_labels &&
+    eventually text_shown 50 20 14 "Score: 0" 0 5 110 35 &&
+    text_shown 530 20 12 "(S)Sound: ON" 440 5 600 35
+}
 # Starts new games until the food lies in the snake's row, so that it eats within 30 ticks.
 # One start in twenty puts it there: 150 starts miss one time in two thousand.
 restart_with_food_ahead() {

@@ -10,7 +10,9 @@ source "$(dirname "$0")/moves.sh"
 source "$(dirname "$0")/pulse.sh"
 source "$(dirname "$0")/drivers/x11.sh"
 source "$(dirname "$0")/drivers/web.sh"
-trap 'end_game; desktop_down; stop_sound_server; cleanup' EXIT
+tear_down_with end_game
+tear_down_with desktop_down
+tear_down_with stop_sound_server
 
 canvas_size() { run_script "var c = document.getElementById('coilrun'); return c.width + ' ' + c.height"; }
 # The canvas in device pixels, the viewport's CSS size times the ratio, and every segment of

@@ -6,9 +6,7 @@
 # never holds the game.
 TONES=$3
 source "$(dirname "$0")/lib.sh" "$1" "$2"
-for tool in pipewire wireplumber pipewire-pulse dbus-daemon pactl parecord; do
-  command -v "$tool" >/dev/null || { echo "e2e: $tool is missing (scripts/install-deps.sh --test)"; exit 1; }
-done
+require_tools pipewire wireplumber pipewire-pulse dbus-daemon pactl parecord
 
 SERVER_PIDS=()
 RECORDER_PID=
@@ -27,7 +25,7 @@ stop_sound_server() {
   done
   SERVER_PIDS=()
 }
-trap 'stop_sound_server; cleanup' EXIT
+tear_down_with stop_sound_server
 
 # The session bus first, which WirePlumber and pipewire-pulse look for; then PipeWire, its
 # session manager and its PulseAudio service, the way a desktop session starts them.

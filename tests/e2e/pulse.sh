@@ -1,9 +1,7 @@
 # A private PulseAudio for the suites that listen to the game: in its own runtime directory,
 # its one sink a pipe read at the pace of a sound card into $WORK/mixed.raw.
 # Usage: source pulse.sh, after lib.sh.
-for tool in pulseaudio pactl; do
-  command -v "$tool" >/dev/null || { echo "e2e: $tool is missing (scripts/install-deps.sh --test)"; exit 1; }
-done
+require_tools pulseaudio pactl
 
 PA_PID=
 READER_PID=

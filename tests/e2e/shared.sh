@@ -13,7 +13,9 @@ source "$here/pulse.sh"
 source "$here/drivers/x11.sh"
 [[ "$DRIVER" == x11 ]] || source "$here/drivers/$DRIVER.sh" "${@:5}"
 source "$here/checks.sh"
-trap 'end_game; desktop_down; stop_sound_server; cleanup' EXIT
+tear_down_with end_game
+tear_down_with desktop_down
+tear_down_with stop_sound_server
 
 start_x
 start_sound_server || exit 1

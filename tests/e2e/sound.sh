@@ -5,7 +5,7 @@
 TONES=$3
 source "$(dirname "$0")/lib.sh" "$1" "$2"
 source "$(dirname "$0")/pulse.sh"
-trap 'stop_sound_server; cleanup' EXIT
+tear_down_with stop_sound_server
 
 # A close or SIGTERM gives an audio thread stuck in a sound server that does not answer this
 # long before leaving it be, as the game is made to.

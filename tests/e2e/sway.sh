@@ -11,12 +11,10 @@ if sanitized; then
   export ASAN_OPTIONS="${ASAN_OPTIONS:-}:fast_unwind_on_malloc=0"
 fi
 export SDL_AUDIODRIVER=none
-for tool in sway swaymsg setpriv; do
-  command -v "$tool" >/dev/null || { echo "sway: $tool is missing (scripts/install-deps.sh --test)"; exit 1; }
-done
+require_tools sway swaymsg setpriv
 
 source "$(dirname "$0")/drivers/sway.sh"
-trap 'stop_sway; cleanup' EXIT
+tear_down_with stop_sway
 
 start_sway_game() {
   as_nobody ${GAME_ENV:+env $GAME_ENV} "$COILRUN" >"$WORK/game.log" 2>&1 &
@@ -50,9 +48,7 @@ follows_scale() {
     echo "       not $width x $height pixels centred at scale $scale: $PROBE_AREA"
     return 1
   }
-  restart_clear_of_labels || return 1
-  eventually text_shown 50 20 14 "Score: 0" 0 5 110 35 || return 1
-  text_shown 530 20 12 "(S)Sound: ON" 440 5 600 35 || return 1
+  restart_shows_fresh_labels || return 1
   sharp=$("$PROBE" "$WID" sharp) || { echo "       $sharp"; return 1; }
   echo "       at scale $scale: $AREA_W x $AREA_H pixels, $sharp"
 }

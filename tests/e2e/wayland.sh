@@ -3,7 +3,7 @@
 # window the probe reads; its kiosk shell gives the game's window the whole output, 600 x 400.
 # What every desktop has is checked by shared.sh through drivers/weston.sh.
 source "$(dirname "$0")/lib.sh" "$@"
-command -v weston >/dev/null || { echo "e2e: weston is missing (scripts/install-deps.sh --test)"; exit 1; }
+require_tools weston
 export SDL_AUDIODRIVER=none
 
 SOCKET=coilrun-e2e
@@ -12,7 +12,7 @@ stop_weston() {
   [[ -n "$WESTON_PID" ]] && kill "$WESTON_PID" 2>/dev/null && wait "$WESTON_PID" 2>/dev/null
   WESTON_PID=
 }
-trap 'stop_weston; cleanup' EXIT
+tear_down_with stop_weston
 
 # $1: the output's scale; $2: the backend ("x11" has a keyboard seat, "headless" has none);
 # what follows is passed to weston.

@@ -10,7 +10,7 @@ WINE_RUN=$4
 TELL=$5
 source "$(dirname "$0")/lib.sh" "$1" "$2"
 source "$(dirname "$0")/pulse.sh"
-trap 'stop_sound_server; cleanup' EXIT
+tear_down_with stop_sound_server
 
 source "$(dirname "$0")/drivers/wine.sh" "$WINE_RUN" "$TELL"
 picture_is_sharp_at() { picture_is "$1" "$2" && "$PROBE" "$WID" sharp; }

@@ -61,9 +61,12 @@ var Coilrun = {
     if (performance.mark) performance.mark('first-picture');
   },
 
-  // 0x00RRGGBB words into the canvas's RGBA.
+  // 0x00RRGGBB words into a canvas's RGBA: the page's own, or any other.
   put: function (heap, base, stride, x, y, width, height) {
-    var image = this.context.createImageData(width, height);
+    this.putInto(this.context, heap, base, stride, x, y, width, height);
+  },
+  putInto: function (context, heap, base, stride, x, y, width, height) {
+    var image = context.createImageData(width, height);
     var rgba = new Uint32Array(image.data.buffer);
     for (var row = 0; row < height; ++row) {
       var from = base + (y + row) * stride + x;
@@ -73,20 +76,20 @@ var Coilrun = {
         rgba[to + column] = 0xff000000 | ((word & 0xff) << 16) | (word & 0xff00) | ((word >> 16) & 0xff);
       }
     }
-    this.context.putImageData(image, x, y);
+    context.putImageData(image, x, y);
   },
-  setIcon: function (heap, base, width, height, stride) {
+  // A picture of words as a PNG's data URL.
+  pngOf: function (heap, base, width, height, stride) {
     var canvas = document.createElement('canvas');
     canvas.width = width;
     canvas.height = height;
-    var context = canvas.getContext('2d');
-    var saved = this.context;
-    this.context = context;
-    this.put(heap, base, stride, 0, 0, width, height);
-    this.context = saved;
+    this.putInto(canvas.getContext('2d'), heap, base, stride, 0, 0, width, height);
+    return canvas.toDataURL('image/png');
+  },
+  setIcon: function (heap, base, width, height, stride) {
     var link = document.querySelector('link[rel="icon"]') || document.createElement('link');
     link.rel = 'icon';
-    link.href = canvas.toDataURL('image/png');
+    link.href = this.pngOf(heap, base, width, height, stride);
     document.head.appendChild(link);
   },
 

@@ -2,9 +2,7 @@
 # closes the window, as on Plasma.
 source "$(dirname "${BASH_SOURCE[0]}")/wayland.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/session.sh"
-for tool in kwin_wayland dbus-run-session; do
-  command -v "$tool" >/dev/null || { echo "e2e: $tool is missing (scripts/install-deps.sh --test)"; exit 1; }
-done
+require_tools kwin_wayland dbus-run-session
 
 DESKTOP_NAME=kwin
 SCALES="1.5 1"

@@ -42,3 +42,16 @@ start_compositor() {
   within 10 window_appears "$title" || { echo "       no window titled $title"; return 1; }
 }
 
+
+# Mutter's focus ring may cover the outermost pixel on every side of the 600 x 400 picture; the
+# cells are then found in the whole picture around what it leaves, as a smaller box would hold
+# smaller cells.   behind_mutters_focus_ring "X Y W H"
+behind_mutters_focus_ring() {
+  local x y w h
+  read -r x y w h <<<"$1"
+  if ((w >= 596 && w < 600 && h >= 396 && h < 400)); then
+    echo "$((x - (600 - w) / 2)) $((y - (400 - h) / 2)) 600 400"
+  else
+    echo "$1"
+  fi
+}

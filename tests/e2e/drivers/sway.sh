@@ -2,9 +2,7 @@
 # nobody, with a runtime folder of that user's own; a window rule floats the game at its own
 # size; Super+Shift+Q closes the window, sway's own binding.
 source "$(dirname "${BASH_SOURCE[0]}")/wayland.sh"
-for tool in sway swaymsg setpriv; do
-  command -v "$tool" >/dev/null || { echo "e2e: $tool is missing (scripts/install-deps.sh --test)"; exit 1; }
-done
+require_tools sway swaymsg setpriv
 
 DESKTOP_NAME=sway
 SCALES="1 2"

@@ -3,9 +3,7 @@
 # as a player's, the picture a screenshot of the page's canvas read by the probe as a PNG. A
 # page has no exit status: it is closed by going away from it.
 # Usage: source drivers/web.sh, the page being $COILRUN.
-for tool in chromium chromedriver curl base64; do
-  command -v "$tool" >/dev/null || { echo "e2e: $tool is missing (scripts/install-deps.sh --test)"; exit 1; }
-done
+require_tools chromium chromedriver curl base64
 
 # The page schedules its tones with Web Audio, and Chromium's audio service plays them to the
 # sound server: beside a busy core it once lost a whole eat cue that the page had scheduled.
@@ -97,15 +95,14 @@ viewport() { run_script "return innerWidth + ' ' + innerHeight"; }
 game_up() {
   local page
   page=$(realpath "$COILRUN")
+  # The emulated screen stays for every page the session opens.
   set_viewport $VIEWPORT
   in_session POST /url "{\"url\": \"file://$page\"}" >/dev/null
-  set_viewport $VIEWPORT
   GAME_PID=$DRIVER_PID
   WID=page
   unset PROBE_AREA
   eventually has_drawn_a_snake || { echo "       no picture on the page"; return 1; }
-  AREA_X=0 AREA_Y=0
-  read -r AREA_W AREA_H < <(file "$WORK/page.png" | sed -n 's/.*, \([0-9]*\) x \([0-9]*\),.*/\1 \2/p')
+  area_of_the_last_look
 }
 end_game() {
   [[ -n "$SESSION" ]] && in_session POST /url '{"url": "about:blank"}' >/dev/null
@@ -117,12 +114,15 @@ picture_source() {
   in_session GET /screenshot | sed -n 's/.*"value":"\([^"]*\)".*/\1/p' | base64 -d >"$WORK/page.png"
   echo "png:$WORK/page.png"
 }
-# The picture is the whole page.
+# The picture is the whole page: its area is the size of the screenshot last taken.
+area_of_the_last_look() {
+  AREA_X=0 AREA_Y=0
+  read -r AREA_W AREA_H < <(file "$WORK/page.png" | sed -n 's/.*, \([0-9]*\) x \([0-9]*\),.*/\1 \2/p')
+  [[ -n "$AREA_W" ]]
+}
 find_picture() {
   picture_source >/dev/null
-  read -r AREA_W AREA_H < <(file "$WORK/page.png" | sed -n 's/.*, \([0-9]*\) x \([0-9]*\),.*/\1 \2/p')
-  AREA_X=0 AREA_Y=0
-  [[ -n "$AREA_W" ]]
+  area_of_the_last_look
 }
 focus_picture() { :; }
 game_title() { in_session GET /title | value_of; }
@@ -165,17 +165,11 @@ keys() {
 text_shown() {
   local shot painted=$WORK/text.png
   shot=$(picture_source)
-  read -r AREA_W AREA_H < <(file "$WORK/page.png" | sed -n 's/.*, \([0-9]*\) x \([0-9]*\),.*/\1 \2/p')
+  area_of_the_last_look || return 1
   run_script "var words = ccall('toolkit_paint_text', 'number',
       ['number', 'number', 'number', 'string', 'number', 'number', 'number', 'number', 'number', 'string'],
       [600, 400, 20, '#1a1a1a', $AREA_W, $AREA_H, $1, $2, $3, '$4']);
-    var canvas = document.createElement('canvas');
-    canvas.width = $AREA_W; canvas.height = $AREA_H;
-    var saved = Coilrun.context;
-    Coilrun.context = canvas.getContext('2d');
-    Coilrun.put(HEAPU32, words >> 2, $AREA_W, 0, 0, $AREA_W, $AREA_H);
-    Coilrun.context = saved;
-    return canvas.toDataURL('image/png').split(',')[1];" | base64 -d >"$painted"
+    return Coilrun.pngOf(HEAPU32, words >> 2, $AREA_W, $AREA_H, $AREA_W).split(',')[1];" | base64 -d >"$painted"
   "$PROBE" "$shot" like "$painted" "${@:5}" >/dev/null
 }
 

@@ -1,7 +1,7 @@
 # Weston, the reference compositor, with its x11 backend and its desktop shell: the game's
 # window under the title bar libdecor draws, whose close button a player clicks.
 source "$(dirname "${BASH_SOURCE[0]}")/wayland.sh"
-command -v weston >/dev/null || { echo "e2e: weston is missing (scripts/install-deps.sh --test)"; exit 1; }
+require_tools weston
 
 DESKTOP_NAME=weston
 SCALES="1 2"
