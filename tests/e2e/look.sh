@@ -18,9 +18,10 @@ segment_count() { cells | segments_in; }
 banner_white() { white_in 150 110 450 290; }
 
 has_drawn_a_snake() { [[ "$(segment_count)" -ge 3 ]]; }
-food_near_labels() { cells | head -2 | grep -q F; }
+# These two read a reading of the cells on their input.
+food_near_labels() { head -2 | grep -q F; }
 # The snake starts in row 5 heading right: food there is eaten within 30 ticks, as the board wraps.
-food_in_the_snakes_row() { cells | sed -n 6p | grep -q F; }
+food_in_the_snakes_row() { sed -n 6p | grep -q F; }
 # Row and column of the food in a reading of the cells, or nothing while none is drawn.
 food_in() { awk '{ column = index($0, "F") } column { print NR, column; exit }'; }
 food_cell() { cells | food_in; }

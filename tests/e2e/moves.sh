@@ -19,11 +19,16 @@ start_a_new_game() {
 
 # Starts new games until the food lies clear of the two labels along the top, so that their
 # pixels can be compared with the game's own painting of their texts, and out of the snake's
-# row, so that the score stays 0 while they are.
+# row, so that the score stays 0 while they are. Food put just ahead of the head may be eaten
+# before the picture is read, which then shows the next food and a longer snake: that game is
+# passed over too.
 restart_clear_of_labels() {
+  local picture
   for _ in $(seq 20); do
     start_a_new_game || continue
-    food_near_labels || food_in_the_snakes_row || return 0
+    picture=$(cells)
+    [[ "$(segments_in <<<"$picture")" == 3 ]] || continue
+    food_near_labels <<<"$picture" || food_in_the_snakes_row <<<"$picture" || return 0
   done
   return 1
 }
@@ -39,7 +44,7 @@ restart_shows_fresh_labels() {
 restart_with_food_ahead() {
   for _ in $(seq 150); do
     start_a_new_game || continue
-    food_in_the_snakes_row && return 0
+    cells | food_in_the_snakes_row && return 0
   done
   return 1
 }
