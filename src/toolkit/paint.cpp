@@ -87,11 +87,9 @@ double text_ratio(const Fit& fit) {
 
 // The output pixels an area covers, with a pixel to spare for anti-aliased edges.
 PixelRect on_output(const Box& box, const Fit& fit) {
-    const int x1 = static_cast<int>(std::floor(fit.offset_x + box.x1 * fit.scale)) - 1;
-    const int y1 = static_cast<int>(std::floor(fit.offset_y + box.y1 * fit.scale)) - 1;
-    const int x2 = static_cast<int>(std::ceil(fit.offset_x + box.x2 * fit.scale)) + 1;
-    const int y2 = static_cast<int>(std::ceil(fit.offset_y + box.y2 * fit.scale)) + 1;
-    return {x1, y1, x2 - x1, y2 - y1};
+    return grown(covering(fit.offset_x + box.x1 * fit.scale, fit.offset_y + box.y1 * fit.scale,
+                          fit.offset_x + box.x2 * fit.scale, fit.offset_y + box.y2 * fit.scale),
+                 1);
 }
 
 }  // namespace

@@ -29,6 +29,17 @@ PixelRect bounding(const PixelRect& a, const PixelRect& b) {
     return {x1, y1, std::max(a.right(), b.right()) - x1, std::max(a.bottom(), b.bottom()) - y1};
 }
 
+PixelRect covering(double x1, double y1, double x2, double y2) {
+    const auto left = static_cast<int>(std::floor(x1));
+    const auto top = static_cast<int>(std::floor(y1));
+    return {left, top, static_cast<int>(std::ceil(x2)) - left,
+            static_cast<int>(std::ceil(y2)) - top};
+}
+
+PixelRect grown(const PixelRect& area, int by) {
+    return {area.x - by, area.y - by, area.width + 2 * by, area.height + 2 * by};
+}
+
 bool overlap(const PixelRect& a, const PixelRect& b) {
     return !intersection(a, b).empty();
 }

@@ -26,6 +26,10 @@ PixelRect intersection(const PixelRect& a, const PixelRect& b);
 PixelRect bounding(const PixelRect& a, const PixelRect& b);
 bool overlap(const PixelRect& a, const PixelRect& b);
 bool contains(const PixelRect& outer, const PixelRect& inner);
+// The whole pixels that an area between two corners touches, a partly covered one included.
+PixelRect covering(double x1, double y1, double x2, double y2);
+// The area with `by` pixels more on every side.
+PixelRect grown(const PixelRect& area, int by);
 
 // What changed in a picture: a few areas of whole pixels, exactly what was added. Areas may
 // overlap, as a pixel painted or put on screen twice is the same pixel; one that lies inside

@@ -132,10 +132,7 @@ void GdiRasterizer::fill(const Colour& colour) {
 }
 
 void GdiRasterizer::clip(double x, double y, double width, double height) {
-    const auto left = static_cast<int>(std::floor(x));
-    const auto top = static_cast<int>(std::floor(y));
-    picture_ = intersection(picture_, {left, top, static_cast<int>(std::ceil(x + width)) - left,
-                                       static_cast<int>(std::ceil(y + height)) - top});
+    picture_ = intersection(picture_, covering(x, y, x + width, y + height));
     if (canvas_) {
         IntersectClipRect(canvas_.dc(), picture_.x, picture_.y, picture_.right(),
                           picture_.bottom());

@@ -5,7 +5,6 @@
 #include <emscripten.h>
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 #include <vector>
 
@@ -48,10 +47,7 @@ class WebRasterizer final : public Rasterizer {
     void finish() override {}
     void fill(const Colour& colour) override { fill_rect(target_.bounds(), colour); }
     void clip(double x, double y, double width, double height) override {
-        const auto left = static_cast<int>(std::floor(x));
-        const auto top = static_cast<int>(std::floor(y));
-        clip_ = intersection(clip_, {left, top, static_cast<int>(std::ceil(x + width)) - left,
-                                     static_cast<int>(std::ceil(y + height)) - top});
+        clip_ = intersection(clip_, covering(x, y, x + width, y + height));
     }
     void fill_rect(const PixelRect& area, const Colour& colour) override;
     void oval(const PixelRect& box, const Colour& fill, const Colour& outline, int line) override {
@@ -106,27 +102,23 @@ void WebRasterizer::text(TextLayout& layout, const Colour& colour, const TextPla
     const auto& page = static_cast<PageText&>(layout);
     const Box& ink = page.extents.ink;
     const Box& logical = page.extents.logical;
-    const int left =
-        static_cast<int>(std::floor(at.x + std::min(ink.x1, logical.x1) * at.scale)) - 1;
-    const int top =
-        static_cast<int>(std::floor(at.y + std::min(ink.y1, logical.y1) * at.scale)) - 1;
-    const int right =
-        static_cast<int>(std::ceil(at.x + std::max(ink.x2, logical.x2) * at.scale)) + 1;
-    const int bottom =
-        static_cast<int>(std::ceil(at.y + std::max(ink.y2, logical.y2) * at.scale)) + 1;
-    const PixelRect box{left, top, right - left, bottom - top};
+    const PixelRect box = grown(covering(at.x + std::min(ink.x1, logical.x1) * at.scale,
+                                         at.y + std::min(ink.y1, logical.y1) * at.scale,
+                                         at.x + std::max(ink.x2, logical.x2) * at.scale,
+                                         at.y + std::max(ink.y2, logical.y2) * at.scale),
+                                1);
     const PixelRect within = intersection(intersection(box, clip_), only_.extents());
     if (within.empty()) {
         return;
     }
     mask_.assign(static_cast<std::size_t>(box.width) * static_cast<std::size_t>(box.height), 0);
     page_draw_text(page.text.c_str(), page.font.family.c_str(), em_of(page.font) * at.scale,
-                   at.x - left, at.y - top, box.width, box.height, mask_.data());
+                   at.x - box.x, at.y - box.y, box.width, box.height, mask_.data());
     const std::uint32_t word = word_of(colour);
     for (int y = within.y; y < within.bottom(); ++y) {
         for (int x = within.x; x < within.right(); ++x) {
             const unsigned char alpha =
-                mask_[static_cast<std::size_t>(y - top) * box.width + (x - left)];
+                mask_[static_cast<std::size_t>(y - box.y) * box.width + (x - box.x)];
             if (alpha != 0 && only_.touches({x, y, 1, 1})) {
                 std::uint32_t& pixel = target_.at(x, y);
                 pixel = blend_words(pixel, word, alpha / 255.0);
