@@ -13,32 +13,25 @@ for tool in "$game" "$probe"; do
   [[ -x "$tool" ]] || { echo "wakeups: build first ($tool is missing)" >&2; exit 1; }
 done
 
+source bench/private_session.sh
+
 work=$(mktemp -d)
-pids=()
+game_pid=
 cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "$game_pid" "$pulse_pid" "$xvfb_pid"; do
+    [[ -n "$pid" ]] && kill "$pid" 2>/dev/null || true
+  done
   wait 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-pids+=($!)
-for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.05; done
-export DISPLAY=":$(cat "$work/display")"
-unset SDL_AUDIODRIVER WAYLAND_DISPLAY PULSE_SERVER
-export HOME=$work/home XDG_RUNTIME_DIR=$work/run
-mkdir -p "$HOME" "$XDG_RUNTIME_DIR/pulse"
-chmod 700 "$XDG_RUNTIME_DIR"
-pulseaudio --daemonize=no -n --use-pid-file=no --exit-idle-time=-1 \
-  --load="module-native-protocol-unix socket=$XDG_RUNTIME_DIR/pulse/native auth-anonymous=1" \
-  --load="module-null-sink sink_name=null" >"$work/pulse.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do pactl info >/dev/null 2>&1 && break; sleep 0.05; done
+start_private_x
+use_private_runtime
+start_pulse
 
 "$game" 2>"$work/game.log" &
 game_pid=$!
-pids+=("$game_pid")
 "$probe" 0 wait-visible Coilrun >/dev/null
 window=$(timeout 10 xdotool search --sync --onlyvisible --name Coilrun | head -1)
 xdotool windowfocus --sync "$window" 2>/dev/null || true

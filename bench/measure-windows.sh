@@ -15,9 +15,9 @@ for tool in "$build/coilrun.exe" "$probe" "$wine_run"; do
   [[ -e "$tool" ]] || { echo "measure: build first ($tool is missing)" >&2; exit 1; }
 done
 source bench/process_counts.sh
+source bench/private_session.sh
 
 work=$(mktemp -d)
-xvfb_pid=
 cleanup() {
   WINEPREFIX=$work/wine/prefix /usr/lib/wine/wineserver -k 2>/dev/null || true
   [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true
@@ -26,10 +26,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" 2>/dev/null &
-xvfb_pid=$!
-for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.05; done
-export DISPLAY=":$(cat "$work/display")" COILRUN_WINE_ROOT=$work/wine
+start_private_x -noreset
+export COILRUN_WINE_ROOT=$work/wine
 mkdir -p "$COILRUN_WINE_ROOT"
 # The prefix made, and a server left running for the start that is timed.
 "$wine_run" reg query 'HKCU\Control Panel\Desktop' /v LogPixels >/dev/null 2>&1 || true

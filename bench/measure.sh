@@ -15,10 +15,11 @@ for tool in "$game" "$probe"; do
   [[ -x "$tool" ]] || { echo "measure: build first ($tool is missing)" >&2; exit 1; }
 done
 
+source bench/process_counts.sh
+source bench/private_session.sh
+
 work=$(mktemp -d)
-xvfb_pid=
 game_pid=
-pulse_pid=
 cleanup() {
   [[ -n "$game_pid" ]] && kill "$game_pid" 2>/dev/null || true
   [[ -n "$pulse_pid" ]] && kill "$pulse_pid" 2>/dev/null || true
@@ -29,33 +30,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb_pid=$!
-for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.05; done
-export DISPLAY=":$(cat "$work/display")"
-unset SDL_AUDIODRIVER WAYLAND_DISPLAY PULSE_SERVER
-export HOME=$work/home XDG_RUNTIME_DIR=$work/run
-mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
-
-source bench/process_counts.sh
-
-start_pulse() {
-  mkdir -p "$XDG_RUNTIME_DIR/pulse"
-  pulseaudio --daemonize=no -n --use-pid-file=no --exit-idle-time=-1 \
-    --load="module-native-protocol-unix socket=$XDG_RUNTIME_DIR/pulse/native auth-anonymous=1" \
-    --load="module-null-sink sink_name=null" >"$work/pulse.log" 2>&1 &
-  pulse_pid=$!
-  for _ in $(seq 100); do pactl info >/dev/null 2>&1 && return; sleep 0.05; done
-  echo "measure: the sound server did not start" >&2
-  exit 1
-}
-
-stop_pulse() {
-  kill "$pulse_pid" 2>/dev/null || true
-  wait "$pulse_pid" 2>/dev/null || true
-  pulse_pid=
-}
+start_private_x
+use_private_runtime
 
 weston_pid=
 weston_window=
