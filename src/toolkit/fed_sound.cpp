@@ -12,7 +12,7 @@ namespace toolkit {
 
 namespace {
 
-constexpr double kAmplitude = 0.3 * 32767.0;
+constexpr double kAmplitude = kToneLevel * 32767.0;
 // How long closing waits for the audio thread before leaving it be.
 constexpr std::chrono::milliseconds kStopGrace{300};
 

@@ -12,6 +12,8 @@ namespace toolkit {
 constexpr int kSampleRate = 48000;
 // A tone fades in and out over this long, so that it does not click.
 constexpr int kFadeMs = 5;
+// How loud a tone is, as a share of the loudest a sound system can play.
+constexpr double kToneLevel = 0.3;
 
 // The samples of one tone: a sine of `freq` Hz with short fades at both ends.
 std::vector<std::int16_t> synthesize_tone(int freq, int duration_ms);

@@ -211,7 +211,7 @@ var Coilrun = {
     }
     if (this.audio.state === 'suspended') this.audio.resume();
   },
-  tone: function (freq, durationMs, newCue, afterMs, fadeMs) {
+  tone: function (freq, durationMs, newCue, afterMs, fadeMs, level) {
     var audio = this.audio;
     if (!audio || audio.state !== 'running') return;
     var now = performance.now();
@@ -227,8 +227,8 @@ var Coilrun = {
     oscillator.type = 'sine';
     oscillator.frequency.value = freq;
     gain.gain.setValueAtTime(0, start);
-    gain.gain.linearRampToValueAtTime(0.3, start + fade);
-    gain.gain.setValueAtTime(0.3, end - fade);
+    gain.gain.linearRampToValueAtTime(level, start + fade);
+    gain.gain.setValueAtTime(level, end - fade);
     gain.gain.linearRampToValueAtTime(0, end);
     oscillator.connect(gain);
     gain.connect(audio.destination);

@@ -15,8 +15,9 @@ namespace {
 
 // clang-format off
 EM_JS(int, page_has_web_audio, (), { return Coilrun.hasWebAudio() ? 1 : 0; });
-EM_JS(void, page_tone, (int freq, int duration_ms, int new_cue, double after_ms, int fade_ms), {
-    Coilrun.tone(freq, duration_ms, new_cue != 0, after_ms, fade_ms);
+EM_JS(void, page_tone, (int freq, int duration_ms, int new_cue, double after_ms, int fade_ms,
+                       double level), {
+    Coilrun.tone(freq, duration_ms, new_cue != 0, after_ms, fade_ms, level);
 });
 EM_JS(void, page_silence, (), { Coilrun.silence(); });
 // clang-format on
@@ -25,7 +26,7 @@ class WebAudio final : public SoundOutput {
   public:
     void sound(int freq, int duration_ms, bool new_cue, Clock::duration after) override {
         page_tone(freq, duration_ms, new_cue ? 1 : 0,
-                  std::chrono::duration<double, std::milli>(after).count(), kFadeMs);
+                  std::chrono::duration<double, std::milli>(after).count(), kFadeMs, kToneLevel);
     }
     void cut_short() override { page_silence(); }
     std::string problem() const override {
