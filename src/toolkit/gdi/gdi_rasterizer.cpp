@@ -23,11 +23,6 @@ namespace {
 // font's design, so that their boxes hold at every scale they are drawn at.
 constexpr double kMeasureScale = 4.0;
 
-COLORREF colour_ref(const Colour& colour) {
-    const std::uint32_t word = word_of(colour);
-    return RGB((word >> 16) & 0xff, (word >> 8) & 0xff, word & 0xff);
-}
-
 RECT rect_of(const PixelRect& area) {
     return {area.x, area.y, area.right(), area.bottom()};
 }
@@ -122,7 +117,7 @@ void GdiRasterizer::fill_rect(const PixelRect& area, const Colour& colour) {
     if (!canvas_ || area.empty()) {
         return;
     }
-    const win32::GdiPtr<HBRUSH> brush(CreateSolidBrush(colour_ref(colour)));
+    const win32::GdiPtr<HBRUSH> brush(CreateSolidBrush(win32::colour_ref(colour)));
     const RECT rect = rect_of(area);
     FillRect(canvas_.dc(), &rect, brush.get());
 }
@@ -203,7 +198,7 @@ void GdiRasterizer::text(TextLayout& layout, const Colour& colour, const TextPla
     const win32::Selection selected(dc, font_of(gdi.font, pixels));
     TEXTMETRICW metrics{};
     GetTextMetricsW(dc, &metrics);
-    SetTextColor(dc, colour_ref(colour));
+    SetTextColor(dc, win32::colour_ref(colour));
     const double left = at.x;
     const double top = at.y;
     for (std::size_t i = 0; i < gdi.lines.size(); ++i) {

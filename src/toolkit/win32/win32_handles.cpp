@@ -1,8 +1,16 @@
 #include "toolkit/win32/win32_handles.hpp"
 
 #include <algorithm>
+#include <cstdint>
+
+#include "toolkit/pixels.hpp"
 
 namespace toolkit::win32 {
+
+COLORREF colour_ref(const Colour& colour) {
+    const std::uint32_t word = word_of(colour);
+    return RGB((word >> 16) & 0xff, (word >> 8) & 0xff, word & 0xff);
+}
 
 std::wstring widen(const std::string& utf8) {
     if (utf8.empty()) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <type_traits>
 
+#include "toolkit/canvas.hpp"
+
 namespace toolkit::win32 {
 
 struct WindowDestroyer {
@@ -94,5 +96,8 @@ using ComPtr = std::unique_ptr<Interface, ComReleaser<Interface>>;
 
 // UTF-8 to the UTF-16 of Win32's wide calls.
 std::wstring widen(const std::string& utf8);
+
+// A colour as GDI takes it; black when it is not drawn.
+COLORREF colour_ref(const Colour& colour);
 
 }  // namespace toolkit::win32

@@ -129,9 +129,7 @@ ATOM register_class(const std::wstring& name, const Colour& background) {
     wanted.hIconSm = wanted.hIcon;
     wanted.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
     // The picture's own background, so the first moment and any margin look as it does.
-    const std::uint32_t word = word_of(background);
-    wanted.hbrBackground =
-        CreateSolidBrush(RGB((word >> 16) & 0xff, (word >> 8) & 0xff, word & 0xff));
+    wanted.hbrBackground = CreateSolidBrush(win32::colour_ref(background));
     wanted.lpszClassName = name.c_str();
     return RegisterClassExW(&wanted);
 }
