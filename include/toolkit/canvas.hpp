@@ -23,6 +23,7 @@ struct Colour {
 struct Font {
     std::string family;
     int points = 12;
+    bool operator==(const Font&) const = default;
 };
 
 enum class ItemKind { text, rectangle, oval };

@@ -162,8 +162,7 @@ TextExtents GdiRasterizer::lay_out(std::unique_ptr<TextLayout>& layout, const st
         layout = std::make_unique<GdiText>();
     }
     auto& gdi = static_cast<GdiText&>(*layout);
-    if (gdi.text == text && gdi.font.family == font.family && gdi.font.points == font.points &&
-        !gdi.lines.empty()) {
+    if (gdi.text == text && gdi.font == font && !gdi.lines.empty()) {
         return gdi.extents;
     }
     gdi.text = text;

@@ -82,8 +82,7 @@ TextExtents WebRasterizer::lay_out(std::unique_ptr<TextLayout>& layout, const st
         layout = std::make_unique<PageText>();
     }
     auto& page = static_cast<PageText&>(*layout);
-    if (page.measured && page.text == text && page.font.family == font.family &&
-        page.font.points == font.points) {
+    if (page.measured && page.text == text && page.font == font) {
         return page.extents;
     }
     double boxes[8] = {};
