@@ -56,10 +56,7 @@ retry "in a 600 x 400 viewport at ratio 1 the canvas is 600 x 400 pixels, sharp"
   canvas_is 600 400
 
 resized_is_followed() {
-  set_viewport 900 500
-  local size
-  size=$(viewport)
-  [[ "$size" == "900 500" ]] || { echo "       the viewport is $size"; return 1; }
+  set_viewport 900 500 || return 1
   within 2 canvas_is 900 500 || return 1
   restart_clear_of_labels || return 1
   eventually text_shown 50 20 14 "Score: 0" 0 5 110 35
@@ -152,7 +149,6 @@ check "without Web Audio the page says so once on the console and plays on" with
 end_game
 desktop_down
 
-VIEWPORT="600 400"
 desktop_up 1.5 && game_up || { echo "FAIL - the page showed no game at 1.5"; exit 1; }
 retry "in a 600 x 400 viewport at ratio 1.5 the canvas is 900 x 600 device pixels, sharp" 3 \
   "$RACE_STEP" canvas_is 900 600

@@ -69,27 +69,7 @@ set_viewport() {
   inner=$(viewport)
   [[ "$inner" == "$1 $2" ]] || { echo "       the viewport is $inner, not $1 x $2"; return 1; }
 }
-viewport() {
-  local width=$1 height=$2 inner inner_w inner_h
-  for _ in 1 2 3 4; do
-    in_session POST /window/rect "{\"width\": $width, \"height\": $height}" >/dev/null
-    inner=$(viewport)
-    read -r inner_w inner_h <<<"$inner"
-    [[ "$inner_w $inner_h" == "$1 $2" ]] && return 0
-    width=$((width + $1 - inner_w))
-    height=$((height + $2 - inner_h))
-  done
-  echo "       the viewport is $inner, not $1 x $2"
-  return 1
-}
-viewport() {
-  local inner outer_w outer_h
-  in_session POST /window/rect "{\"width\": $(($1 + 0)), \"height\": $(($2 + 0))}" >/dev/null
-  inner=$(run_script "return innerWidth + ' ' + innerHeight")
-  read -r outer_w outer_h <<<"$inner"
-  in_session POST /window/rect \
-    "{\"width\": $(($1 * 2 - outer_w)), \"height\": $(($2 * 2 - outer_h))}" >/dev/null
-}
+# The viewport as the page sees it, in CSS pixels: "WIDTH HEIGHT".
 viewport() { run_script "return innerWidth + ' ' + innerHeight"; }
 
 game_up() {
