@@ -5,11 +5,7 @@
 # them while the game plays. What every desktop has is checked by shared.sh through
 # drivers/mutter.sh and drivers/kwin.sh, at 1.5 and 1 on kwin.
 source "$(dirname "$0")/lib.sh" "$@"
-if sanitized; then
-  # libdecor leaks on compositors that draw title bars themselves; its frames are found only
-  # by the slow unwinder, as libwayland keeps no frame pointers, and only then suppressed.
-  export ASAN_OPTIONS="${ASAN_OPTIONS:-}:fast_unwind_on_malloc=0"
-fi
+source "$(dirname "$0")/drivers/wayland.sh"
 export SDL_AUDIODRIVER=none
 require_tools mutter kwin_wayland kscreen-doctor dbus-run-session python3
 
@@ -17,16 +13,6 @@ start_x
 
 source "$(dirname "$0")/drivers/session.sh"
 tear_down_with stop_compositor
-
-# Starts the game on the compositor and finds its picture in the output window.
-start_nested_game() {
-  env -u DISPLAY WAYLAND_DISPLAY="coilrun-$1" "$COILRUN" >"$WORK/game.log" 2>&1 &
-  GAME_PID=$!
-  picture_found() { find_picture && ((AREA_H >= 100)); }
-  within 10 picture_found || return 1
-  echo "       the picture lies at $PROBE_AREA (x y width height) in the compositor's output"
-  eventually has_drawn_a_snake
-}
 
 # libdecor's title bar above the picture: the window's title and buttons, light on a dark band.
 has_a_title_bar() {
@@ -38,9 +24,8 @@ has_a_title_bar() {
 }
 
 on_mutter() {
-  start_compositor mutter 'mutter"' mutter --nested --wayland --no-x11 \
-    --wayland-display=coilrun-mutter || return 1
-  start_nested_game mutter || return 1
+  start_mutter || return 1
+  wayland_game_up coilrun-mutter || return 1
   area
   ((AREA_W >= 596 && AREA_W <= 600 && AREA_H >= 396 && AREA_H <= 400)) ||
     { echo "       not 600 x 400"; return 1; }
@@ -63,17 +48,11 @@ labels_match() {
 # logical pixels.
 on_kwin_at() {
   local scale=$1 width=$2 height=$3 output_width=$4 output_height=$5
-  # Its binary carries a file capability that a container may refuse to grant; a plain copy
-  # runs anywhere.
-  cp "$(command -v kwin_wayland)" "$WORK/kwin_wayland"
-  start_compositor kwin 'KDE Wayland Compositor' "$WORK/kwin_wayland" --x11-display "$DISPLAY" \
-    --scale "$scale" --socket coilrun-kwin --width "$output_width" --height "$output_height" ||
-    return 1
-  start_nested_game kwin || return 1
+  start_kwin "$scale" "$output_width" "$output_height" || return 1
+  wayland_game_up coilrun-kwin || return 1
   area
   [[ "$AREA_W $AREA_H" == "$width $height" ]] ||
     { echo "       not drawn at $width x $height pixels but at $AREA_W x $AREA_H"; return 1; }
-  focus_picture
   retry "on kwin at ${scale}x the picture is the game's own painting at $width x $height, sharp" \
     3 "$RACE_MAPPED" labels_match
 }

@@ -6,13 +6,7 @@ require_tools kwin_wayland dbus-run-session
 
 DESKTOP_NAME=kwin
 SCALES="1.5 1"
-desktop_up() {
-  # Its binary carries a file capability that a container may refuse to grant; a plain copy
-  # runs anywhere.
-  cp "$(command -v kwin_wayland)" "$WORK/kwin_wayland"
-  start_compositor kwin 'KDE Wayland Compositor' "$WORK/kwin_wayland" --x11-display "$DISPLAY" \
-    --scale "$1" --socket coilrun-kwin --width 1000 --height 700
-}
+desktop_up() { start_kwin "$1" 1000 700; }
 desktop_down() { stop_compositor; }
 game_up() { wayland_game_up coilrun-kwin; }
 ask_to_close() { keys alt+F4; }

@@ -6,10 +6,7 @@ require_tools mutter dbus-run-session
 
 DESKTOP_NAME=mutter
 SCALES="1"
-desktop_up() {
-  start_compositor mutter 'mutter"' mutter --nested --wayland --no-x11 \
-    --wayland-display=coilrun-mutter
-}
+desktop_up() { start_mutter; }
 desktop_down() { stop_compositor; }
 game_up() { wayland_game_up coilrun-mutter; }
 picture_box_of() { behind_mutters_focus_ring "$1"; }

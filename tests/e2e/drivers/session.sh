@@ -42,6 +42,18 @@ start_compositor() {
   within 10 window_appears "$title" || { echo "       no window titled $title"; return 1; }
 }
 
+start_mutter() {
+  start_compositor mutter 'mutter"' mutter --nested --wayland --no-x11 \
+    --wayland-display=coilrun-mutter
+}
+# $1: the scale; $2 and $3: the output's size in logical pixels.
+start_kwin() {
+  # Its binary carries a file capability that a container may refuse to grant; a plain copy
+  # runs anywhere.
+  cp "$(command -v kwin_wayland)" "$WORK/kwin_wayland"
+  start_compositor kwin 'KDE Wayland Compositor' "$WORK/kwin_wayland" --x11-display "$DISPLAY" \
+    --scale "$1" --socket coilrun-kwin --width "$2" --height "$3"
+}
 
 # Mutter's focus ring may cover the outermost pixel on every side of the 600 x 400 picture; the
 # cells are then found in the whole picture around what it leaves, as a smaller box would hold
