@@ -5,14 +5,8 @@
 # runtime folder of that user's own; a window rule floats the game at its own size. A scale
 # changed with swaymsg while the game plays is followed: the game paints at the new size.
 source "$(dirname "$0")/lib.sh" "$@"
-if sanitized; then
-  # libdecor leaks on compositors that draw title bars themselves; its frames are found only
-  # by the slow unwinder, as libwayland keeps no frame pointers, and only then suppressed.
-  export ASAN_OPTIONS="${ASAN_OPTIONS:-}:fast_unwind_on_malloc=0"
-fi
 export SDL_AUDIODRIVER=none
-require_tools sway swaymsg setpriv
-
+# With the sanitizer's unwinding that libdecor's leaks need, from the Wayland drivers' part.
 source "$(dirname "$0")/drivers/sway.sh"
 tear_down_with stop_sway
 
