@@ -9,13 +9,12 @@ endif()
 add_library(toolkit_web OBJECT
   src/toolkit/web/web_platform.cpp
   src/toolkit/web/web_rasterizer.cpp
-  src/toolkit/web/web_audio.cpp
-  src/toolkit/web/web_reference.cpp)
+  src/toolkit/web/web_audio.cpp)
 set(COILRUN_SYSTEM_PARTS toolkit_web)
 set(COILRUN_SYSTEM_OBJECTS)
 set(COILRUN_SYSTEM_LIBRARIES)
 set(COILRUN_STREAMS_SOURCE src/streams_web.cpp)
-set(COILRUN_MAIN_SOURCE src/main_web.cpp)
+set(COILRUN_MAIN_SOURCE src/main_web.cpp src/text_alone_web.cpp)
 set(COILRUN_WEB_DIR ${CMAKE_CURRENT_SOURCE_DIR}/src/toolkit/web)
 set(COILRUN_WEB_LINK_OPTIONS
   # A split .js and .wasm is refused from file://; one file is not.
@@ -24,7 +23,7 @@ set(COILRUN_WEB_LINK_OPTIONS
   -sMINIFY_HTML=0
   -sENVIRONMENT=web
   -sALLOW_MEMORY_GROWTH=1
-  -sEXPORTED_FUNCTIONS=_main,_coilrun_key,_coilrun_repaint,_coilrun_step,_toolkit_paint_text
+  -sEXPORTED_FUNCTIONS=_main,_coilrun_key,_coilrun_repaint,_coilrun_step,_coilrun_paint_text
   -sEXPORTED_RUNTIME_METHODS=ccall
   --pre-js ${COILRUN_WEB_DIR}/page.js
   --shell-file ${COILRUN_WEB_DIR}/shell.html)

@@ -7,9 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "game/coilrun.hpp"
-#include "toolkit/canvas.hpp"
-#include "toolkit/paint.hpp"
+#include "display/text_alone.hpp"
 #include "toolkit/pixels.hpp"
 
 namespace {
@@ -45,16 +43,12 @@ int main(int argc, char** argv) {
     }
     const int width = std::atoi(argv[1]);
     const int height = std::atoi(argv[2]);
-    toolkit::Canvas canvas(Coilrun::WIDTH, Coilrun::HEIGHT, Coilrun::BACKGROUND, Coilrun::SIZE);
-    canvas.create_text(std::atof(argv[3]), std::atof(argv[4]), argv[6],
-                       {"Arial", std::atoi(argv[5])}, "white");
     toolkit::PixelBuffer painting;
-    if (width <= 0 || height <= 0 || !painting.remake(width, height)) {
+    if (!paint_text_alone(painting, width, height, std::atof(argv[3]), std::atof(argv[4]),
+                          std::atoi(argv[5]), argv[6])) {
         std::fprintf(stderr, "paint_text: no picture of %d x %d\n", width, height);
         return 1;
     }
-    toolkit::Painter painter;
-    painter.paint(canvas, painting.pixels());
     if (!write_ppm(painting, width, height, argv[7])) {
         std::fprintf(stderr, "paint_text: cannot write %s\n", argv[7]);
         return 1;

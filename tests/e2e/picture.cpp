@@ -8,9 +8,9 @@
 #include <cstdlib>
 #include <memory>
 
+#include "display/text_alone.hpp"
 #include "game/coilrun.hpp"
 #include "toolkit/canvas.hpp"
-#include "toolkit/paint.hpp"
 #include "toolkit/pixels.hpp"
 
 namespace e2e {
@@ -222,15 +222,11 @@ int count_differing(const Picture& p, const Picture& other, const std::vector<st
 
 // X Y POINTS TEXT X1 Y1 X2 Y2, the box in board coordinates.
 int compare_text(const Picture& p, const std::vector<std::string>& args) {
-    toolkit::Canvas canvas(Coilrun::WIDTH, Coilrun::HEIGHT, Coilrun::BACKGROUND, Coilrun::SIZE);
-    canvas.create_text(std::atof(args[0].c_str()), std::atof(args[1].c_str()), args[3],
-                       {"Arial", number(args, 2)}, "white");
     toolkit::PixelBuffer painting;
-    if (!painting.remake(p.width(), p.height())) {
+    if (!paint_text_alone(painting, p.width(), p.height(), std::atof(args[0].c_str()),
+                          std::atof(args[1].c_str()), number(args, 2), args[3])) {
         return 2;
     }
-    toolkit::Painter painter;
-    painter.paint(canvas, painting.pixels());
     Picture painted(p.width(), p.height(), true);
     for (int y = 0; y < p.height(); ++y) {
         for (int x = 0; x < p.width(); ++x) {

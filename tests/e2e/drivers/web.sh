@@ -146,9 +146,9 @@ text_shown() {
   local shot painted=$WORK/text.png
   shot=$(picture_source)
   area_of_the_last_look || return 1
-  run_script "var words = ccall('toolkit_paint_text', 'number',
-      ['number', 'number', 'number', 'string', 'number', 'number', 'number', 'number', 'number', 'string'],
-      [600, 400, 20, '#1a1a1a', $AREA_W, $AREA_H, $1, $2, $3, '$4']);
+  run_script "var words = ccall('coilrun_paint_text', 'number',
+      ['number', 'number', 'number', 'number', 'number', 'string'],
+      [$AREA_W, $AREA_H, $1, $2, $3, '$4']);
     return Coilrun.pngOf(HEAPU32, words >> 2, $AREA_W, $AREA_H, $AREA_W).split(',')[1];" | base64 -d >"$painted"
   "$PROBE" "$shot" like "$painted" "${@:5}" >/dev/null
 }
