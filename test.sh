@@ -1,21 +1,39 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything with warnings as errors and runs every test:
 # the unit and end-to-end suites, the page's in Chromium, the Windows build's under Wine, the
-# same Linux suites under ASan and UBSan, and a bounded fuzz run.
+# same Linux suites under ASan and UBSan, and a bounded fuzz run. Each part says how long it
+# took, and the run ends with all of them.
 # Quick loop while working: (cd build-test && ctest -L unit)
 set -euo pipefail
 cd "$(dirname "$0")"
-scripts/install-deps.sh --test
+TIMES=()
+part() {
+  local name=$1 started=$SECONDS
+  shift
+  "$@"
+  TIMES+=("$(printf '%-36s %5d s' "$name" $((SECONDS - started)))")
+  echo "test.sh: $name took $((SECONDS - started)) s"
+}
+summary() {
+  echo "test.sh: the parts, on $(nproc) cores:"
+  printf '    %s\n' "${TIMES[@]}"
+}
+trap summary EXIT
 
-scripts/check-format.sh
+part "packages" scripts/install-deps.sh --test
+part "format" scripts/check-format.sh
 
 # The page first: the Linux suites play it in Chromium; its unit suite under node.
-scripts/web-build.sh build-web
-scripts/web-tests.sh build-web-tests
-cmake -S . -B build-test -DCOILRUN_WERROR=ON -DCOILRUN_WEB_PAGE="$PWD/build-web/coilrun.html" >/dev/null
-cmake --build build-test --parallel "$(nproc)"
-(cd build-test && ctest --output-on-failure --parallel "$(nproc)")
-scripts/windows-tests.sh build-test
+part "the page's build" scripts/web-build.sh build-web
+part "the page's unit suite (build, node)" scripts/web-tests.sh build-web-tests
+linux_build() {
+  cmake -S . -B build-test -DCOILRUN_WERROR=ON -DCOILRUN_WEB_PAGE="$PWD/build-web/coilrun.html" >/dev/null
+  cmake --build build-test --parallel "$(nproc)"
+}
+part "the Linux build" linux_build
+part "Linux: unit and install" bash -c 'cd build-test && ctest --output-on-failure --parallel "$(nproc)" -LE e2e'
+part "Linux: end to end" bash -c 'cd build-test && ctest --output-on-failure -L e2e'
+part "Windows: build, unit, end to end" scripts/windows-tests.sh build-test
 
-scripts/fuzz.sh "${COILRUN_FUZZ_SECONDS:-60}"
-scripts/sanitize.sh
+part "fuzz" scripts/fuzz.sh "${COILRUN_FUZZ_SECONDS:-60}"
+part "ASan and UBSan: build and all" scripts/sanitize.sh

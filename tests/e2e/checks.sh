@@ -1,17 +1,7 @@
-# Every behaviour a player meets, written once and checked on each desktop through its
-# driver's verbs:
-#   DESKTOP_NAME, SCALES      its name, and the scales it is checked at, all checks at the first
-#   desktop_up SCALE          the desktop at that scale (in the private X server start_x made)
-#   desktop_down
-#   game_up                   the game started on it, its picture found (WID, PROBE_AREA) and
-#                             given the keyboard; fails when it does not show
-#   keys KEY..., hold_key KEY SECONDS
-#   picture_source            where the probe reads the picture (look.sh)
-#   game_title                the title the window was given
-#   ask_to_close              as a player closes a window there
-#   end_game                  stopped, noted when it does not end cleanly
-# What only one desktop has stays in that desktop's own suite.
-# Sourced after harness.sh, look.sh, moves.sh, pulse.sh and the driver.
+# Every behaviour a player meets, written once and checked on each desktop through the verbs
+# its driver gives, which drivers/base.sh lists with their defaults. What only one desktop has
+# stays in that desktop's own suite.
+# Sourced after harness.sh, look.sh, moves.sh, pulse.sh, drivers/base.sh and the driver.
 
 # The picture's size in pixels at a scale.
 size_at() { awk -v s="$1" 'BEGIN { printf "%d %d\n", 600 * s + 0.5, 400 * s + 0.5 }'; }
@@ -30,19 +20,41 @@ picture_is_sized() {
   eventually picture_is $size || { echo "       the picture lies at ${PROBE_AREA:-}, not $size"; return 1; }
 }
 
-# From a fresh start, the head's column along row 5 over a second and a half.
+# The head's column in row 5 of a reading of the cells: the first segment with background
+# after it, as the snake heads right; nothing while no segment is there.
+head_column() { sed -n 6p | awk '{ c = index($0, "S.") } c { print c }'; }
+# Watches the head along row 5 for $1 seconds, and prints each new column it reaches with the
+# moment the picture first showed it: "SECONDS COLUMN". A picture is timed by the look that
+# first saw it, not by the moment a look was asked for, so that a desktop whose pictures lag
+# the game and then catch up is not taken for a game that steps too fast.
+head_track() {
+  local until last= started column
+  until=$(($(now_us) + $(awk -v s="$1" 'BEGIN { printf "%d", s * 1000000 }')))
+  while (($(now_us) < until)); do
+    started=$EPOCHREALTIME
+    column=$(cells | head_column)
+    if [[ -n "$column" && "$column" != "$last" ]]; then
+      echo "$(awk -v a="$started" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.3f", (a + b) / 2 }') $column"
+      last=$column
+    fi
+  done
+}
+# Steps a second from a track: the columns walked, across the wrap at the edge, over the time
+# between the first and the last change seen. The first picture is not timed: it may have
+# been shown a while before the first look.
+rate_of_track() {
+  awk 'NR == 1 { last = $2; next }
+       NR == 2 { t0 = $1; last = $2; next }
+       { step = $2 - last; if (step < 0) step += 30; walked += step; last = $2; t = $1 }
+       END { if (t > t0) printf "%.1f %d %.2f\n", walked / (t - t0), walked, t - t0; else print "0 0 0" }'
+}
+# From a new game's first picture, the head followed along row 5 for two seconds.
 steps_a_second() {
-  keys space
-  eventually has_drawn_a_snake || return 1
-  local started column_before column_after took rate
-  started=$EPOCHREALTIME
-  column_before=$(cells | sed -n 6p | awk '{ print index($0, "S.") ? index($0, "S.") : 0 }')
-  sleep 1.5
-  column_after=$(cells | sed -n 6p | awk '{ print index($0, "S.") ? index($0, "S.") : 0 }')
-  took=$(seconds_since "$started")
-  rate=$(awk -v a="$column_before" -v b="$column_after" -v t="$took" 'BEGIN { printf "%.1f", (b - a) / t }')
-  echo "       $rate steps a second"
-  awk -v r="$rate" 'BEGIN { exit !(r >= 8 && r <= 11.5) }'
+  start_a_new_game || return 1
+  local rate walked took
+  read -r rate walked took < <(head_track 2 | rate_of_track)
+  echo "       $rate steps a second: $walked steps in the $took s between the pictures that showed the first and the last"
+  awk -v r="$rate" -v w="$walked" 'BEGIN { exit !(w >= 10 && r >= 8 && r <= 11.5) }'
 }
 
 sound_label_toggles() {
@@ -76,17 +88,34 @@ survives_a_flood_of_keys() {
   within 15 has_drawn_a_snake && kill -0 "$GAME_PID"
 }
 
+# What ending a game costs this build on this desktop and machine now, whoever asks: a
+# sanitizer's leak check over all the game has loaded, the desktop letting go of its window, a
+# busy core. Measured as the driver ends a game (a signal, or Windows' own close), on the game
+# that is up, which is then started again.
+BASE_END=
+measure_the_cost_of_an_end() {
+  local started=$EPOCHREALTIME
+  end_game
+  BASE_END=$(seconds_since "$started")
+  echo "       the driver ended the game in $BASE_END s"
+  game_up
+}
+# A close asked as a player asks it ends the game within what a player notices above that cost;
+# one that hangs still fails, as await_end waits no more than 3 s.
 closes_at_once() {
-  local asked=$EPOCHREALTIME
+  measure_the_cost_of_an_end || return 1
+  local asked=$EPOCHREALTIME limit
+  limit=$(awk -v n="$NOTICEABLE" -v e="$BASE_END" -v l="$BASE_PROBE" 'BEGIN { print n + e + l }')
   ask_to_close
-  await_end 3 "$asked" && [[ $ENDED_STATUS == 0 ]] && under "$ENDED_AFTER" "$(end_limit)"
+  await_end 3 "$asked" && [[ $ENDED_STATUS == 0 ]] && under "$ENDED_AFTER" "$limit" ||
+    { echo "       allowed: $limit s"; return 1; }
 }
 
 sharp_at_its_size() {
   local sharp
   picture_is_sized "$1" || return 1
   restart_clear_of_labels || return 1
-  sharp=$("$PROBE" "$(picture_source)" sharp) || { echo "       $sharp"; return 1; }
+  sharp=$(sharpness) || { echo "       $sharp"; return 1; }
   echo "       $AREA_W x $AREA_H pixels, $sharp"
 }
 

@@ -18,7 +18,7 @@ tear_down_with stop_compositor
 has_a_title_bar() {
   area
   local light
-  light=$(PROBE_AREA= "$PROBE" "$WID" light "$AREA_X" $((AREA_Y - 30)) $((AREA_X + AREA_W)) "$AREA_Y")
+  light=$(PROBE_AREA= probe "$WID" light "$AREA_X" $((AREA_Y - 30)) $((AREA_X + AREA_W)) "$AREA_Y")
   echo "       $light light pixels in the band above the picture"
   [[ "$light" -gt 40 ]]
 }
@@ -40,7 +40,7 @@ stop_compositor
 labels_match() {
   local sharp
   restart_shows_fresh_labels || return 1
-  sharp=$("$PROBE" "$WID" sharp) || { echo "       $sharp"; return 1; }
+  sharp=$(sharpness) || { echo "       $sharp"; return 1; }
   echo "       $sharp"
 }
 

@@ -17,9 +17,9 @@ resize_to() {
   done
   sleep 0.25  # a tick or two at the new size
 }
-other() { "$PROBE" "$WID" other "$@"; }
+other() { probe "$WID" other "$@"; }
 
-segments_are_sharp() { "$PROBE" "$WID" sharp >/dev/null; }
+segments_are_sharp() { sharpness >/dev/null; }
 
 at_twice_the_size() {
   resize_to 1200 800
@@ -44,7 +44,7 @@ sharp_at() {
   local width=$1 height=$2 sharp
   resize_to "$width" "$height"
   restart_clear_of_labels || return 1
-  sharp=$("$PROBE" "$WID" sharp) || { echo "       $sharp"; return 1; }
+  sharp=$(sharpness) || { echo "       $sharp"; return 1; }
   echo "       at ${width} x ${height}: $sharp"
   size_is "${width}x${height}" && text_shown 50 20 14 "Score: 0" 0 5 110 35
 }
@@ -76,11 +76,11 @@ check "the missing sound device is reported once, not per tone" says_so_once
 
 opens_at_the_desktop_scale() {
   stop_game
-  "$PROBE" 0 set-dpi 192
+  probe 0 set-dpi 192
   start_game
   local opened=0
   size_is 1200x800 && segments_are_sharp && opened=1
-  "$PROBE" 0 set-dpi 96
+  probe 0 set-dpi 96
   [[ $opened == 1 ]]
 }
 check "on a desktop scaled to 2x (Xft.dpi 192) the window opens at 1200 x 800, sharp" \

@@ -20,7 +20,7 @@ picture_shows() {
 for depth in 30 16 8; do
   shows_at_depth() {
     stop_game
-    [[ -n "$XVFB_PID" ]] && kill "$XVFB_PID" && wait "$XVFB_PID" 2>/dev/null
+    stop_process "$XVFB_PID" 5
     E2E_DEPTH=$depth start_x
     start_game
     eventually picture_shows && closes_cleanly
@@ -30,7 +30,7 @@ for depth in 30 16 8; do
 done
 
 E2E_DEPTH=24
-kill "$XVFB_PID" && wait "$XVFB_PID" 2>/dev/null
+stop_process "$XVFB_PID" 5
 start_x
 
 with_stderr_closed() {
@@ -169,7 +169,7 @@ held_through_a_cue() {
   sleep 0.15
   (xdotool keydown s && sleep 1.5 && xdotool keyup s) &
   local holder=$! flips
-  flips=$("$PROBE" "$WID" changes 440 5 600 35 1.6)
+  flips=$(probe "$WID" changes 440 5 600 35 1.6)
   wait "$holder"
   xset r rate 660 25
   echo "       the sound label changed $flips times with S held 1.5 s from within a cue"
@@ -224,8 +224,7 @@ check "an X server that never answers gets one line and status 1 within a few se
 display_goes_away() {
   SDL_AUDIODRIVER=dummy start_game
   local asked=$EPOCHREALTIME
-  kill "$XVFB_PID"
-  wait "$XVFB_PID" 2>/dev/null
+  stop_process "$XVFB_PID" 5
   XVFB_PID=
   await_end 2 "$asked" || return 1
   sed 's/^/       /' "$WORK/game.log"

@@ -14,8 +14,19 @@ require_tools() {
     command -v "$tool" >/dev/null || { echo "e2e: $tool is missing (scripts/install-deps.sh --test)"; exit 1; }
   done
 }
-require_tools Xvfb xdotool xprop xwininfo awk pgrep
+require_tools awk pgrep timeout
 WORK=$(mktemp -d)
+
+# No wait of a suite's is without a limit. A tool that talks to a server the suite started (an
+# X server, a sound server) would wait for it for ever were that server stopped or hung: each
+# call has a limit, past which it fails the check it serves. Commands that wait by their own
+# --sync have a shorter timeout of their own.
+TOOL_LIMIT=30
+xdotool() { timeout "$TOOL_LIMIT" xdotool "$@"; }
+xwininfo() { timeout "$TOOL_LIMIT" xwininfo "$@"; }
+xprop() { timeout "$TOOL_LIMIT" xprop "$@"; }
+pactl() { timeout "$TOOL_LIMIT" pactl "$@"; }
+probe() { timeout "$TOOL_LIMIT" "$PROBE" "$@"; }
 XVFB_PID=
 GAME_PID=
 WID=
@@ -80,6 +91,25 @@ trap 'exit 130' INT
 trap 'exit 143' TERM
 watch_over_the_suite
 
+# ctest ends a suite that runs past its TIMEOUT without a word of what it was doing: the suite
+# has a limit of its own a little under that (E2E_SUITE_LIMIT, seconds), at which it fails,
+# says which check was running and what it had seen, and tears down.
+RUNNING_CHECK="its start"
+out_of_time() {
+  echo "FAIL - the suite ran past its own limit of $E2E_SUITE_LIMIT s, during: $RUNNING_CHECK"
+  FAILURES=$((FAILURES + 1))
+  finish || true
+  exit 1
+}
+if [[ -n "${E2E_SUITE_LIMIT:-}" ]]; then
+  trap out_of_time USR1
+  (
+    trap '' INT TERM HUP
+    sleep "$E2E_SUITE_LIMIT" && kill -USR1 $$ 2>/dev/null
+  ) </dev/null >/dev/null 2>&1 &
+  disown $!
+fi
+
 # Each line names the desktop it was seen on, where the suite runs on one of several.
 on_desktop() { echo "${DESKTOP:+on $DESKTOP: }$1"; }
 pass() {
@@ -96,19 +126,24 @@ fail() {
 check() {
   local name=$1
   shift
+  RUNNING_CHECK=$(on_desktop "$name")
   if "$@"; then pass "$name"; else fail "$name"; fi
 }
 
-# Waits up to $1 seconds for a condition that key presses or ticks will bring about.
+# Waits up to $1 seconds for a condition that key presses or ticks will bring about. The
+# limit is the clock's, not a count of tries, so that a slow look cannot stretch it: the
+# condition is tried again until a try that began after the limit has failed too.
+now_us() { echo "${EPOCHREALTIME//[!0-9]/}"; }
 within() {
-  local tries
-  tries=$(awk -v s="$1" 'BEGIN { print int(s / 0.05) + 1 }')
+  local deadline tried_at
+  deadline=$(($(now_us) + $(awk -v s="$1" 'BEGIN { printf "%d", s * 1000000 }')))
   shift
-  for _ in $(seq "$tries"); do
+  while :; do
+    tried_at=$(now_us)
     "$@" && return 0
-    sleep 0.05
+    ((tried_at < deadline)) || return 1
+    sleep "${POLL:-0.05}"
   done
-  return 1
 }
 eventually() { within 2 "$@"; }
 
@@ -127,6 +162,7 @@ RETRIED=()
 retry() {
   local name=$1 tries=$2 race=$3 try
   shift 3
+  RUNNING_CHECK=$(on_desktop "$name")
   for try in $(seq "$tries"); do
     if "$@"; then
       pass "$name (try $try of $tries)"
@@ -179,21 +215,16 @@ under() { awk -v t="$1" -v l="$2" 'BEGIN { exit !(t < l) }'; }
 # Waits up to $1 seconds for the game to end, timed from $2 (an $EPOCHREALTIME); sets
 # ENDED_STATUS and ENDED_AFTER, and fails while it still runs.
 await_end() {
-  local tries
-  tries=$(awk -v s="$1" 'BEGIN { print int(s / 0.01) + 1 }')
-  for _ in $(seq "$tries"); do
-    if ! kill -0 "$GAME_PID" 2>/dev/null; then
-      ENDED_STATUS=0
-      wait "$GAME_PID" || ENDED_STATUS=$?
-      GAME_PID=
-      ENDED_AFTER=$(seconds_since "$2")
-      echo "       ended with $ENDED_STATUS after $ENDED_AFTER s"
-      return 0
-    fi
-    sleep 0.01
-  done
-  echo "       still running after $1 s"
-  return 1
+  game_gone() { ! kill -0 "$GAME_PID" 2>/dev/null; }
+  if ! POLL=0.01 within "$1" game_gone; then
+    echo "       still running after $1 s"
+    return 1
+  fi
+  ENDED_STATUS=0
+  wait "$GAME_PID" || ENDED_STATUS=$?
+  GAME_PID=
+  ENDED_AFTER=$(seconds_since "$2")
+  echo "       ended with $ENDED_STATUS after $ENDED_AFTER s"
 }
 
 # Checks of time: what a person notices, above what this build takes on this machine now for

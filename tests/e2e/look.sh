@@ -2,14 +2,12 @@
 # picture_source says it is: a window, or a PNG the driver has just taken.
 # Sourced by the suites after harness.sh.
 
-# A window's pixels, unless the driver says otherwise.
-picture_source() { echo "$WID"; }
-
-cells() { "$PROBE" "$(picture_source)" cells; }
-white_in() { "$PROBE" "$(picture_source)" white "$@"; }
-region() { "$PROBE" "$(picture_source)" region "$@"; }
-text_shown() { "$PROBE" "$(picture_source)" text "$@" >/dev/null; }
-save_shot() { "$PROBE" "$(picture_source)" save "$1"; }
+cells() { probe "$(picture_source)" cells; }
+white_in() { probe "$(picture_source)" white "$@"; }
+region() { probe "$(picture_source)" region "$@"; }
+save_shot() { probe "$(picture_source)" save "$1"; }
+# "N segments, M blended pixels"; fails when M is not 0.
+sharpness() { probe "$(picture_source)" sharp; }
 
 # Rows of the board (0-19) that hold at least one segment.
 segment_rows() { cells | grep -n S | cut -d: -f1 | awk '{ printf "%d ", $1 - 1 }'; }
@@ -31,24 +29,13 @@ food_cell() { cells | food_in; }
 # PROBE_AREA, for every later probe to look only there, and AREA_X, AREA_Y, AREA_W and AREA_H.
 find_picture() {
   local found
-  found=$(PROBE_AREA= "$PROBE" "$(picture_source)" picture 2>/dev/null) || return 1
+  found=$(PROBE_AREA= probe "$(picture_source)" picture 2>/dev/null) || return 1
   PROBE_AREA=$(picture_box_of "$found")
   export PROBE_AREA
   area
 }
-# Where the picture lies, given the box of its background the probe found; a driver whose
-# desktop draws over the picture's edge says otherwise.
-picture_box_of() { echo "$1"; }
 area() { read -r AREA_X AREA_Y AREA_W AREA_H <<<"$PROBE_AREA"; }
 picture_is() { find_picture && [[ "$AREA_W $AREA_H" == "$1 $2" ]]; }
-# A click inside the picture, near its far corner and clear of any title bar, gives it the
-# keyboard.
-focus_picture() {
-  area
-  PROBE_AREA= xdotool mousemove --window "$WID" $((AREA_X + AREA_W - 5)) $((AREA_Y + AREA_H - 5)) click 1
-  sleep 0.1
-}
-
 region_is() { [[ "$(region "$1" "$2" "$3" "$4")" == "$5" ]]; }
 
 game_over_banner_up() { [[ "$(banner_white)" -gt 800 ]]; }

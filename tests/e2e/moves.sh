@@ -50,13 +50,18 @@ restart_with_food_ahead() {
 }
 
 # An eat cue and then a game-over cue in one recording, each tone whole and in its place.
-# Answers 2 when no food came in the snake's row, the snake did not come to eat, or Up and Left
-# missed their tick.
+# Answers 2 when no food came in the snake's row, the snake did not come to eat or ate before
+# the recording was marked, or Up and Left missed their tick.
+recorded_bytes() { stat -c %s "$WORK/mixed.raw"; }
 eat_then_game_over() {
   restart_with_food_ahead || { echo "       no food came in the snake's row"; return 2; }
   local before tones
-  before=$(stat -c %s "$WORK/mixed.raw")
+  before=$(recorded_bytes)
+  # What is heard from here on lands past this mark once the recorder has written past it.
+  recording_past() { (($(recorded_bytes) > before)); }
+  within 2 recording_past || { echo "       the recording does not run"; return 1; }
   eaten() { [[ "$(segment_count)" -ge 4 ]]; }
+  ! eaten || { echo "       the snake ate before the recording was marked"; return 2; }
   within 4 eaten || { echo "       the snake did not eat"; return 2; }
   sleep 0.3
   keys Up Left
@@ -65,6 +70,12 @@ eat_then_game_over() {
   tail -c +$((before + 1)) "$WORK/mixed.raw" >"$WORK/cues.raw"
   tones=$("$TONES" "$WORK/cues.raw")
   echo "       heard (start ms, length ms, Hz): $(tr '\n' ';' <<<"$tones")"
+  # A tone under way where the recording listened from began before it: the cue was not
+  # heard from its start, which says nothing of the cue.
+  if awk 'NR == 1 { exit !($1 < 5) }' <<<"$tones"; then
+    echo "       the recording began after the cue had started"
+    return 2
+  fi
   awk 'function near(value, want, slack) { return value > want - slack && value < want + slack }
        { hz[NR] = $3; ms[NR] = $2 }
        END {
@@ -90,7 +101,7 @@ refuses_reversal() {
 label_flips_while_s_is_held() {
   (sleep 0.1 && hold_key s 1) &
   local holder=$! flips
-  flips=$("$PROBE" "$WID" changes 440 5 600 35 1.4)
+  flips=$(probe "$WID" changes 440 5 600 35 1.4)
   wait "$holder"
   echo "       the sound label changed $flips times"
   [[ "$flips" -ge 5 ]]

@@ -8,7 +8,7 @@ source "$(dirname "$0")/harness.sh" "$@"
 source "$(dirname "$0")/look.sh"
 source "$(dirname "$0")/moves.sh"
 source "$(dirname "$0")/pulse.sh"
-source "$(dirname "$0")/drivers/x11.sh"
+source "$(dirname "$0")/drivers/base.sh"
 source "$(dirname "$0")/drivers/web.sh"
 tear_down_with end_game
 tear_down_with desktop_down
@@ -21,11 +21,10 @@ canvas_is() {
   local size sharp
   size=$(canvas_size)
   [[ "$size" == "$1 $2" ]] || { echo "       the canvas is $size"; return 1; }
-  sharp=$("$PROBE" "$(picture_source)" sharp) || { echo "       $sharp"; return 1; }
+  sharp=$(sharpness) || { echo "       $sharp"; return 1; }
   echo "       $size device pixels, $sharp"
 }
 
-start_x
 start_sound_server || exit 1
 export PULSE_SERVER=unix:$XDG_RUNTIME_DIR/pulse/native
 
@@ -117,12 +116,11 @@ plays_when_served() {
     >"$WORK/http.log" 2>&1 &
   server=$!
   serving() { curl -s -o /dev/null "http://127.0.0.1:$port/"; }
-  within 5 serving || { kill "$server"; return 1; }
+  within 5 serving || { stop_process "$server" 5; return 1; }
   in_session POST /url "{\"url\": \"http://127.0.0.1:$port/$(basename "$COILRUN")\"}" >/dev/null
   local shown=0
   within 5 has_drawn_a_snake && shown=1
-  kill "$server" 2>/dev/null
-  wait "$server" 2>/dev/null || true
+  stop_process "$server" 5
   ((shown))
 }
 check "served from a folder as a static page, it plays as opened from disk" plays_when_served

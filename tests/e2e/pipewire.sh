@@ -11,8 +11,7 @@ require_tools pipewire wireplumber pipewire-pulse dbus-daemon pactl parecord
 SERVER_PIDS=()
 RECORDER_PID=
 stop_recorder() {
-  [[ -n "$RECORDER_PID" ]] && kill "$RECORDER_PID" 2>/dev/null
-  wait "$RECORDER_PID" 2>/dev/null || true
+  stop_process "$RECORDER_PID" 5
   RECORDER_PID=
 }
 stop_sound_server() {

@@ -7,8 +7,8 @@ PA_PID=
 READER_PID=
 stop_sound_server() {
   [[ -n "$PA_PID" ]] && kill -CONT "$PA_PID" 2>/dev/null && kill -KILL "$PA_PID" 2>/dev/null
-  [[ -n "$READER_PID" ]] && kill "$READER_PID" 2>/dev/null
-  wait "$PA_PID" "$READER_PID" 2>/dev/null || true
+  wait "$PA_PID" 2>/dev/null || true
+  stop_process "$READER_PID" 5
   PA_PID=
   READER_PID=
 }
@@ -32,10 +32,8 @@ start_sound_server() {
   PA_PID=$!
   cat "$WORK/mixed.fifo" >"$WORK/mixed.raw" &
   READER_PID=$!
-  for _ in $(seq 100); do
-    pactl info >/dev/null 2>&1 && return 0
-    sleep 0.05
-  done
+  answers() { pactl info >/dev/null 2>&1; }
+  within 5 answers && return 0
   echo "the sound server did not start:" >&2
   cat "$WORK/pulse.log" >&2
   return 1

@@ -9,15 +9,14 @@ source "$here/harness.sh" "$2" "$3"
 source "$here/look.sh"
 source "$here/moves.sh"
 source "$here/pulse.sh"
-# X11's verbs are every driver's defaults; the desktop's own driver says what differs.
-source "$here/drivers/x11.sh"
-[[ "$DRIVER" == x11 ]] || source "$here/drivers/$DRIVER.sh" "${@:5}"
+source "$here/drivers/base.sh"
+source "$here/drivers/$DRIVER.sh" "${@:5}"
 source "$here/checks.sh"
 tear_down_with end_game
 tear_down_with desktop_down
 tear_down_with stop_sound_server
 
-start_x
+((NEEDS_X == 0)) || start_x
 start_sound_server || exit 1
 export PULSE_SERVER=unix:$XDG_RUNTIME_DIR/pulse/native
 unset SDL_AUDIODRIVER

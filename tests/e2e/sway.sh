@@ -10,14 +10,8 @@ export SDL_AUDIODRIVER=none
 source "$(dirname "$0")/drivers/sway.sh"
 tear_down_with stop_sway
 
-start_sway_game() {
-  as_nobody ${GAME_ENV:+env $GAME_ENV} "$COILRUN" >"$WORK/game.log" 2>&1 &
-  GAME_PID=$!
-  within 10 find_picture || { sed 's/^/       game: /' "$WORK/game.log"; return 1; }
-  echo "       the picture lies at $PROBE_AREA (x y width height) in sway's output"
-  eventually has_drawn_a_snake || return 1
-  focus_picture
-}
+# Untraced: a check below asks that the game write nothing but its own lines.
+start_sway_game() { WAYLAND_TRACE= game_up; }
 
 # A floating window keeps its place in the output's logical pixels, which at a larger scale
 # may be off the output: it is centred again.
@@ -27,7 +21,7 @@ set_scale() {
 }
 
 start_x
-start_sway || { echo "FAIL - sway did not start"; exit 1; }
+desktop_up 1 || { echo "FAIL - sway did not start"; exit 1; }
 start_sway_game || { echo "FAIL - the game did not show on sway"; exit 1; }
 measure_baselines
 
@@ -43,7 +37,7 @@ follows_scale() {
     return 1
   }
   restart_shows_fresh_labels || return 1
-  sharp=$("$PROBE" "$WID" sharp) || { echo "       $sharp"; return 1; }
+  sharp=$(sharpness) || { echo "       $sharp"; return 1; }
   echo "       at scale $scale: $AREA_W x $AREA_H pixels, $sharp"
 }
 retry "scale 2 set while it plays: drawn at 1200 x 800 by the game itself, sharp" 3 \
@@ -57,7 +51,7 @@ sharp_when_tiled() {
   within 3 picture_is 1400 1000 || { echo "       not 1400 x 1000 pixels: $AREA_W x $AREA_H"; return 1; }
   restart_clear_of_labels || return 1
   local sharp
-  sharp=$("$PROBE" "$WID" sharp) || { echo "       $sharp"; return 1; }
+  sharp=$(sharpness) || { echo "       $sharp"; return 1; }
   echo "       tiled: $AREA_W x $AREA_H pixels, $sharp"
 }
 retry "tiled over the whole output, its cells are sharp" 3 "sway tiling the window at its own pace" \

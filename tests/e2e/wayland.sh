@@ -3,40 +3,16 @@
 # window the probe reads; its kiosk shell gives the game's window the whole output, 600 x 400.
 # What every desktop has is checked by shared.sh through drivers/weston.sh.
 source "$(dirname "$0")/lib.sh" "$@"
-require_tools weston
 export SDL_AUDIODRIVER=none
 
-SOCKET=coilrun-e2e
-WESTON_PID=
-stop_weston() {
-  [[ -n "$WESTON_PID" ]] && kill "$WESTON_PID" 2>/dev/null && wait "$WESTON_PID" 2>/dev/null
-  WESTON_PID=
-}
+source "$(dirname "$0")/drivers/weston.sh"
 tear_down_with stop_weston
+SOCKET=coilrun-weston
 
 # $1: the output's scale; $2: the backend ("x11" has a keyboard seat, "headless" has none);
-# what follows is passed to weston.
-start_weston() {
-  stop_weston
-  export XDG_RUNTIME_DIR=$WORK/run
-  mkdir -p "$XDG_RUNTIME_DIR"
-  chmod 700 "$XDG_RUNTIME_DIR"
-  weston --backend="${2:-x11}-backend.so" --shell=kiosk-shell.so --socket="$SOCKET" \
-    --width=600 --height=400 --scale="$1" --idle-time=0 --no-config "${@:3}" >"$WORK/weston.log" 2>&1 &
-  WESTON_PID=$!
-  for _ in $(seq 100); do
-    [[ -S "$XDG_RUNTIME_DIR/$SOCKET" ]] && break
-    sleep 0.05
-  done
-  if [[ ! -S "$XDG_RUNTIME_DIR/$SOCKET" ]]; then
-    echo "e2e: weston did not start:"
-    sed 's/^/    /' "$WORK/weston.log"
-    exit 1
-  fi
-  if [[ "${2:-x11}" == x11 ]]; then
-    WID=$(timeout 10 xdotool search --sync --class 'Weston Compositor' | head -1)
-    [[ -n "$WID" ]] || { echo "e2e: weston showed no output window"; exit 1; }
-  fi
+# what follows is passed to weston. The kiosk shell gives the window the whole output.
+start_kiosk() {
+  start_weston "$1" kiosk "${2:-x11}" --width=600 --height=400 "${@:3}" || exit 1
 }
 
 start_wayland_game() {
@@ -52,7 +28,7 @@ start_wayland_game() {
 coilrun_lines() { grep -c '^coilrun:' "$WORK/game.log" || true; }
 
 start_x
-start_weston 1
+start_kiosk 1
 start_wayland_game
 measure_baselines
 check "on Wayland SIGTERM ends the game with status 0" ends_on_sigterm
@@ -77,7 +53,7 @@ check "with the compositor stopped, SIGTERM still ends the game with 0, a moment
 # Both set, as GNOME, KDE and sway sessions set them: the game is a Wayland client, drawn
 # sharp at 2x by itself, and has no window on the compositor's X server.
 wayland_first_when_both_are_set() {
-  start_weston 2 x11 --xwayland
+  start_kiosk 2 x11 --xwayland
   local xdisplay
   xdisplay=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$WORK/weston.log")
   [[ -n "$xdisplay" ]] || { echo "       weston started no X server"; return 1; }
@@ -88,7 +64,7 @@ wayland_first_when_both_are_set() {
     echo "       the game opened a window on $xdisplay"
     return 1
   fi
-  "$PROBE" "$WID" sharp >/dev/null
+  sharpness >/dev/null
 }
 check "with DISPLAY and WAYLAND_DISPLAY both set the game is a Wayland client, sharp at 2x" \
   wayland_first_when_both_are_set
@@ -96,8 +72,7 @@ stop_game
 
 known_by_its_application_id() {
   start_wayland_game WAYLAND_DEBUG=client
-  kill -TERM "$GAME_PID"
-  wait "$GAME_PID" 2>/dev/null || true
+  stop_process "$GAME_PID" 5
   GAME_PID=
   grep -q 'set_app_id("org.coilrun.coilrun")' "$WORK/game.log" &&
     ! grep -q '^coilrun: window decorations' "$WORK/game.log"
@@ -113,14 +88,14 @@ compositor_goes_away() {
   grep '^coilrun:' "$WORK/game.log" | sed 's/^/       /'
   [[ $ENDED_STATUS == 1 && "$(coilrun_lines)" == 1 ]] && grep -q '^coilrun: lost the display' "$WORK/game.log"
 }
-start_weston 1
+start_kiosk 1
 check "the compositor going away ends the game with 1 and one line" compositor_goes_away
 
 # libdecor without a plugin to draw title bars: the game plays, and what libdecor says of it
 # comes as one line of the game's, nothing else on stderr.
 without_decoration_plugins() {
   mkdir -p "$WORK/no-plugins"
-  start_weston 1
+  start_kiosk 1
   start_wayland_game LIBDECOR_PLUGIN_DIR="$WORK/no-plugins" || return 1
   retry "without libdecor's plugins Down turns the snake down" 3 "$RACE_PRESS" turns_down
   sed 's/^/       /' "$WORK/game.log"
@@ -131,7 +106,7 @@ check "without libdecor's plugins the game plays, and stderr holds only its own 
 stop_game
 
 plays_without_a_seat() {
-  start_weston 1 headless
+  start_kiosk 1 headless
   env -u DISPLAY WAYLAND_DISPLAY="$SOCKET" "$COILRUN" >"$WORK/game.log" 2>&1 &
   GAME_PID=$!
   sleep 1.5

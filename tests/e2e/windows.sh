@@ -13,7 +13,7 @@ source "$(dirname "$0")/pulse.sh"
 tear_down_with stop_sound_server
 
 source "$(dirname "$0")/drivers/wine.sh" "$WINE_RUN" "$TELL"
-picture_is_sharp_at() { picture_is "$1" "$2" && "$PROBE" "$WID" sharp; }
+picture_is_sharp_at() { picture_is "$1" "$2" && sharpness; }
 
 start_x
 start_sound_server
@@ -32,7 +32,7 @@ food_is_smoothed() {
   read -r row col < <(cells | awk '{ i = index($0, "F"); if (i) { print NR - 1, i - 1; exit } }')
   [[ -n "$row" ]] || return 1
   x=$((col * 20)) y=$((row * 20))
-  blended=$("$PROBE" "$WID" other 1a1a1a,ff5252,c62828 "$x" "$y" $((x + 20)) $((y + 20)))
+  blended=$(probe "$WID" other 1a1a1a,ff5252,c62828 "$x" "$y" $((x + 20)) $((y + 20)))
   echo "       $blended pixels of the food's cell blend its colours"
   ((blended > 0))
 }
@@ -43,10 +43,10 @@ check "the food's round edge is smoothed" food_is_smoothed
 # the picture, at 1.5 times, is centred in it.
 grown_to_1_5() { find_picture && ((AREA_W >= 900 && AREA_W < 920 && AREA_H >= 600 && AREA_H < 620)); }
 follows_dpi_change() {
-  wine_run "$TELL" dpi 144 || return 1
+  wine_run_to_its_end "$TELL" dpi 144 || return 1
   within 3 grown_to_1_5 || { echo "       the picture is $AREA_W x $AREA_H"; return 1; }
   focus_picture
-  "$PROBE" "$WID" sharp
+  sharpness
 }
 check "told the DPI is now 144, it is drawn at 1.5 times, sharp" follows_dpi_change
 

@@ -39,14 +39,14 @@ if(COILRUN_LINUX_TESTS)
            COMMAND setsid --wait ${CMAKE_CURRENT_SOURCE_DIR}/e2e/windows.sh $<TARGET_FILE:coilrun>
                    ${COILRUN_LINUX_TESTS}/coilrun_probe ${COILRUN_LINUX_TESTS}/coilrun_tones
                    ${COILRUN_WINE_RUN} $<TARGET_FILE:coilrun_tell>)
-  set_tests_properties(e2e.windows PROPERTIES TIMEOUT 600 RUN_SERIAL TRUE LABELS e2e)
+  e2e_suite_properties(e2e.windows 600)
   # The checks every desktop answers to, through the Wine driver.
   add_test(NAME e2e.shared.wine
            COMMAND setsid --wait ${CMAKE_CURRENT_SOURCE_DIR}/e2e/shared.sh wine
                    $<TARGET_FILE:coilrun> ${COILRUN_LINUX_TESTS}/coilrun_probe
                    ${COILRUN_LINUX_TESTS}/coilrun_tones ${COILRUN_WINE_RUN}
                    $<TARGET_FILE:coilrun_tell> $<TARGET_FILE:coilrun_paint_text>)
-  set_tests_properties(e2e.shared.wine PROPERTIES TIMEOUT 600 RUN_SERIAL TRUE LABELS e2e)
+  e2e_suite_properties(e2e.shared.wine 600)
 endif()
 
 # The MSI and the zip, installed, upgraded, removed and run under Wine; built first by the

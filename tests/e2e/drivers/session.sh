@@ -29,16 +29,13 @@ start_compositor() {
   shift 2
   export HOME=$WORK/$name-home XDG_CONFIG_HOME=$WORK/$name-home/config
   export XDG_RUNTIME_DIR=$WORK/$name-run
-  mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
-  chmod 700 "$XDG_RUNTIME_DIR"
-  setsid dbus-run-session -- "$@" >"$WORK/$name.log" 2>&1 &
-  COMPOSITOR_PID=$!
+  mkdir -p "$XDG_CONFIG_HOME"
+  runtime_folder "$XDG_RUNTIME_DIR"
+  launch "$name" setsid dbus-run-session -- "$@"
+  COMPOSITOR_PID=$LAUNCHED
   own_group "$COMPOSITOR_PID"
-  for _ in $(seq 200); do
-    [[ -S "$XDG_RUNTIME_DIR/coilrun-$name" ]] && break
-    sleep 0.05
-  done
-  [[ -S "$XDG_RUNTIME_DIR/coilrun-$name" ]] || { echo "       $name did not start:"; tail -5 "$WORK/$name.log"; return 1; }
+  socket_made() { [[ -S "$XDG_RUNTIME_DIR/coilrun-$name" ]]; }
+  came_up "$name" 10 socket_made || return 1
   within 10 window_appears "$title" || { echo "       no window titled $title"; return 1; }
 }
 

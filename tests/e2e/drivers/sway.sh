@@ -29,8 +29,9 @@ start_sway() {
   # sound server's.
   chmod o+x "$WORK"
   [[ -d "$WORK/run/pulse" ]] && chmod o+x "$WORK/run" "$WORK/run/pulse"
-  mkdir -p "$RUN"
-  chmod 700 "$RUN"
+  runtime_folder "$RUN"
+  # nobody may not reach the checkout, in a folder only its owner enters (a clone in /root).
+  [[ "$COILRUN" == "$RUN/game/coilrun" ]] || game_copied_for nobody "$RUN/game"
   cat >"$RUN/config" <<CONFIG
 output X11-1 resolution 1400x1000 scale ${1:-1}
 for_window [app_id="org.coilrun.coilrun"] floating enable
@@ -39,25 +40,22 @@ bindsym Mod4+Shift+q kill
 CONFIG
   chown -R nobody:nogroup "$RUN"
   SOCKET= IPC=
-  as_nobody env WLR_BACKENDS=x11 WLR_RENDERER=pixman WLR_X11_OUTPUTS=1 \
-    sway --config "$RUN/config" >"$WORK/sway.log" 2>&1 &
-  SWAY_PID=$!
+  launch sway as_nobody env WLR_BACKENDS=x11 WLR_RENDERER=pixman WLR_X11_OUTPUTS=1 \
+    sway --config "$RUN/config"
+  SWAY_PID=$LAUNCHED
   up() {
     SOCKET=$(find "$RUN" -maxdepth 1 -name 'wayland-*' -type s -printf '%f\n' | head -1)
     IPC=$(find "$RUN" -maxdepth 1 -name 'sway-ipc.*.sock' -type s | head -1)
     [[ -n "$SOCKET" && -n "$IPC" ]] && (as_nobody swaymsg -t get_version >/dev/null 2>&1)
   }
-  within 10 up || { echo "       sway did not start:"; tail -n 5 "$WORK/sway.log" | sed 's/^/       /'; return 1; }
+  came_up sway 10 up || return 1
   # Its output window carries no name; it is the one of the output's size.
   output_window() { WID=$(xwininfo -root -children | awk '/ 1400x1000\+/ { print $1; exit }'); [[ -n "$WID" ]]; }
   within 5 output_window || { echo "       sway showed no output window"; return 1; }
 }
 stop_sway() {
   stop_game
-  if [[ -n "$SWAY_PID" ]]; then
-    kill "$SWAY_PID" 2>/dev/null
-    wait "$SWAY_PID" 2>/dev/null || true
-  fi
+  stop_process "$SWAY_PID" 5
   SWAY_PID=
   unset PROBE_AREA
 }

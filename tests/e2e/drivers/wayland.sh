@@ -8,20 +8,35 @@ if sanitized; then
   export ASAN_OPTIONS="${ASAN_OPTIONS:-}:fast_unwind_on_malloc=0"
 fi
 
-# $1: the compositor's socket; what follows runs the game (as another user, say).
+# $1: the compositor's socket; what follows runs the game (as another user, say). The protocol
+# is traced unless WAYLAND_TRACE is empty, for a check of what the game alone writes.
+WAYLAND_TRACE=client
 wayland_game_up() {
   local socket=$1
   shift
-  "$@" env -u DISPLAY WAYLAND_DISPLAY="$socket" WAYLAND_DEBUG=client "$COILRUN" \
-    >"$WORK/game.log" 2>&1 &
+  "$@" env -u DISPLAY WAYLAND_DISPLAY="$socket" ${WAYLAND_TRACE:+WAYLAND_DEBUG=$WAYLAND_TRACE} \
+    "$COILRUN" >"$WORK/game.log" 2>&1 &
   GAME_PID=$!
   unset PROBE_AREA
-  picture_found() { find_picture && ((AREA_H >= 100)); }
-  within 10 picture_found || { echo "       no picture in the output"; return 1; }
+  # A compositor may animate a window as it maps it (weston zooms it in: its picture shows
+  # 1198 x 798 at 2x for a moment on a busy machine): the box is taken once two looks agree.
+  local last_box=
+  picture_settled() {
+    find_picture && ((AREA_H >= 100)) || return 1
+    [[ "$PROBE_AREA" == "$last_box" ]] && return 0
+    last_box=$PROBE_AREA
+    sleep 0.1
+    return 1
+  }
+  within 10 picture_settled || { echo "       no picture in the output${last_box:+: last seen at $last_box}"; return 1; }
   echo "       the picture lies at $PROBE_AREA (x y width height) in the compositor's output"
   eventually has_drawn_a_snake || return 1
   focus_picture
 }
+
+# The compositor takes its keyboard from the private X server.
+keys() { keys_into_x "$@"; }
+hold_key() { hold_key_in_x "$@"; }
 
 game_title() {
   grep -ao 'xdg_toplevel@[0-9]*\.set_title("[^"]*")' "$WORK/game.log" | tail -1 |

@@ -3,7 +3,10 @@
 # as a player's, the picture a screenshot of the page's canvas read by the probe as a PNG. A
 # page has no exit status: it is closed by going away from it.
 # Usage: source drivers/web.sh, the page being $COILRUN.
-require_tools chromium chromedriver curl base64
+require_tools chromium chromedriver curl base64 file
+
+# Headless: neither the browser nor its screenshots need an X server.
+NEEDS_X=0
 
 # The page schedules its tones with Web Audio, and Chromium's audio service plays them to the
 # sound server: beside a busy core it once lost a whole eat cue that the page had scheduled.
@@ -17,9 +20,11 @@ DRIVER_URL=
 SESSION=
 VIEWPORT="600 400"
 
+# Each request has a limit, so that a browser that hangs fails the check that asked it.
+WEBDRIVER_LIMIT=30
 webdriver() {
   local method=$1 path=$2 body=${3:-}
-  curl -s -X "$method" -H 'Content-Type: application/json' ${body:+--data-binary "$body"} \
+  curl -s --max-time "$WEBDRIVER_LIMIT" -X "$method" -H 'Content-Type: application/json' ${body:+--data-binary "$body"} \
     "$DRIVER_URL$path"
 }
 in_session() { webdriver "$1" "/session/$SESSION$2" "${3:-}"; }
@@ -36,11 +41,11 @@ PAGE_SCALE=1
 desktop_up() {
   PAGE_SCALE=$1
   local port=$((20000 + RANDOM % 20000)) args
-  chromedriver --port="$port" >"$WORK/chromedriver.log" 2>&1 &
-  DRIVER_PID=$!
+  launch chromedriver chromedriver --port="$port"
+  DRIVER_PID=$LAUNCHED
   DRIVER_URL=http://127.0.0.1:$port
   answers() { webdriver GET /status | grep -q '"ready":true'; }
-  within 10 answers || { echo "       chromedriver did not start"; return 1; }
+  came_up chromedriver 10 answers || return 1
   args="\"--headless=new\", \"--test-type\", \"--no-first-run\", \"--disable-gpu\","
   args+=" \"--disable-background-networking\", \"--disable-component-update\", \"--disable-sync\","
   args+=" \"--force-device-scale-factor=$1\", \"--window-size=600,400\","
@@ -55,7 +60,7 @@ desktop_up() {
 desktop_down() {
   [[ -n "$SESSION" ]] && in_session DELETE "" >/dev/null || true
   SESSION=
-  [[ -n "$DRIVER_PID" ]] && kill "$DRIVER_PID" 2>/dev/null && wait "$DRIVER_PID" 2>/dev/null || true
+  stop_process "$DRIVER_PID" 5
   DRIVER_PID=
 }
 
@@ -150,7 +155,7 @@ text_shown() {
       ['number', 'number', 'number', 'number', 'number', 'string'],
       [$AREA_W, $AREA_H, $1, $2, $3, '$4']);
     return Coilrun.pngOf(HEAPU32, words >> 2, $AREA_W, $AREA_H, $AREA_W).split(',')[1];" | base64 -d >"$painted"
-  "$PROBE" "$shot" like "$painted" "${@:5}" >/dev/null
+  pictures_alike "$shot" "$painted" "${@:5}"
 }
 
 # A page's start is the browser's, not a process of the game's.

@@ -7,27 +7,39 @@ DESKTOP_NAME=weston
 SCALES="1 2"
 WESTON_PID=
 WESTON_SCALE=1
-desktop_up() {
+# $1: the output's scale; $2: its shell; $3: its backend, "x11" (an output window in the
+# private X server, and a keyboard seat) or "headless" (neither); what follows goes to weston.
+start_weston() {
+  stop_weston
   WESTON_SCALE=$1
+  local shell=$2 backend=$3
   export XDG_RUNTIME_DIR=$WORK/weston-run
-  mkdir -p "$XDG_RUNTIME_DIR"
-  chmod 700 "$XDG_RUNTIME_DIR"
-  # In logical pixels: room for the panel, the title bar and the window at either scale.
-  local size="--width=900 --height=700"
-  [[ "$1" == 2 ]] && size="--width=800 --height=600"
-  # shellcheck disable=SC2086
-  weston --backend=x11-backend.so --shell=desktop-shell.so --socket=coilrun-weston $size \
-    --scale="$1" --idle-time=0 --no-config >"$WORK/weston.log" 2>&1 &
-  WESTON_PID=$!
+  runtime_folder "$XDG_RUNTIME_DIR"
+  launch weston weston --backend="$backend-backend.so" --shell="$shell-shell.so" \
+    --socket=coilrun-weston --scale="$1" --idle-time=0 --no-config "${@:4}"
+  WESTON_PID=$LAUNCHED
   socket_up() { [[ -S "$XDG_RUNTIME_DIR/coilrun-weston" ]]; }
-  within 5 socket_up || { tail -5 "$WORK/weston.log"; return 1; }
+  came_up weston 5 socket_up || return 1
+  [[ "$backend" == x11 ]] || return 0
   WID=$(timeout 10 xdotool search --sync --class 'Weston Compositor' | head -1)
-  [[ -n "$WID" ]]
+  [[ -n "$WID" ]] || { echo "       weston showed no output window"; return 1; }
 }
-desktop_down() {
-  [[ -n "$WESTON_PID" ]] && kill "$WESTON_PID" 2>/dev/null && wait "$WESTON_PID" 2>/dev/null || true
+stop_weston() {
+  stop_process "$WESTON_PID" 5
   WESTON_PID=
   unset PROBE_AREA
+}
+# In logical pixels: room for the panel, the title bar and the window at either scale.
+desktop_up() {
+  if [[ "$1" == 2 ]]; then
+    start_weston "$1" desktop x11 --width=800 --height=600
+  else
+    start_weston "$1" desktop x11 --width=900 --height=700
+  fi
+}
+desktop_down() {
+  stop_game
+  stop_weston
 }
 game_up() { wayland_game_up coilrun-weston; }
 # libdecor's close button, at the right end of its title bar.

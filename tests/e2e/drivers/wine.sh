@@ -8,9 +8,11 @@ PAINT_TEXT=${3:-}
 export COILRUN_WINE_ROOT=$WORK/wine COILRUN_WINE_AUDIO=pulse
 mkdir -p "$COILRUN_WINE_ROOT"
 wine_run() { "$WINE_RUN" "$@"; }
-start_and_end_without_a_display() { DISPLAY= wine_run "$COILRUN"; }
+# A program that is to end by itself, within a limit: the first one makes the prefix.
+wine_run_to_its_end() { timeout 60 "$WINE_RUN" "$@"; }
+start_and_end_without_a_display() { DISPLAY= wine_run_to_its_end "$COILRUN"; }
 set_desktop_dpi() {
-  wine_run reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1
+  wine_run_to_its_end reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1
   # Read when the server starts.
   WINEPREFIX=$COILRUN_WINE_ROOT/prefix /usr/lib/wine/wineserver -k 2>/dev/null || true
 }
@@ -35,15 +37,13 @@ start_windows_game() {
 # it, and anything but 0 is noted as a game that did not end cleanly.
 stop_game() {
   [[ -n "$GAME_PID" ]] || return 0
-  local status=0
-  wine_run "$TELL" close >/dev/null 2>&1 || true
-  if ! await_end 5 "$EPOCHREALTIME" >/dev/null; then
-    kill "$GAME_PID" 2>/dev/null || true
-    wait "$GAME_PID" 2>/dev/null || true
-    ENDED_STATUS="still running 5 s after it was closed"
+  wine_run_to_its_end "$TELL" close >/dev/null 2>&1 || true
+  if await_end 5 "$EPOCHREALTIME" >/dev/null; then
+    note_unclean_end "$ENDED_STATUS"
+  else
+    stop_process "$GAME_PID" 2 KILL
+    note_unclean_end "still running 5 s after it was closed"
   fi
-  [[ "$ENDED_STATUS" == 0 ]] ||
-    UNCLEAN+=("status $ENDED_STATUS: $(tail -c 600 "$WORK/game.log" 2>/dev/null | tr '\n' ' ')")
   GAME_PID=
 }
 
@@ -53,15 +53,20 @@ text_shown() {
   area
   local painted=$WORK/text.ppm
   rm -f "$painted"
-  wine_run "$PAINT_TEXT" "$AREA_W" "$AREA_H" "$1" "$2" "$3" "$4" "Z:${painted//\//\\}" \
+  wine_run_to_its_end "$PAINT_TEXT" "$AREA_W" "$AREA_H" "$1" "$2" "$3" "$4" "Z:${painted//\//\\}" \
     >/dev/null 2>&1 || { echo "       the text could not be painted for comparison"; return 1; }
-  "$PROBE" "$(picture_source)" like "$painted" "${@:5}" >/dev/null
+  pictures_alike "$(picture_source)" "$painted" "${@:5}"
 }
 
 # Wine's sound driver feeds the sound server from a thread of its own at no priority, where
 # Windows' audio engine runs at a real-time one: beside a busy core it once left a 6 ms hole in a
 # tone the game had handed over whole, 500 ms ahead in the device's buffer.
 PIECES_MAY_BE_THE_DESKTOPS="under Wine, whose sound driver runs at no priority"
+
+# Wine's windows are X windows of the private X server.
+keys() { keys_into_x "$@"; }
+hold_key() { hold_key_in_x "$@"; }
+game_title() { xdotool getwindowname "$WID"; }
 
 DESKTOP_NAME="Windows under Wine"
 SCALES="1 1.5"

@@ -1,0 +1,163 @@
+# The drivers' contract: every verb that the shared checks (checks.sh) and the moves of a game
+# (moves.sh) call on a desktop, each with its default here, or, where a driver must give its
+# own, one that fails saying which driver left it out; and the helpers the drivers share. A
+# driver is sourced after this file and says only what differs.
+#
+# What every driver gives:
+#   DESKTOP_NAME, SCALES      its name, and the scales it is checked at, all checks at the first
+#   desktop_up SCALE          the desktop at that scale
+#   game_up                   the game started on it, its picture found (WID, PROBE_AREA) and
+#                             given the keyboard; fails when it does not show
+#   keys KEY...               presses, named as xdotool names them ("space", "shift+s")
+#   game_title                the title the window was given
+#   ask_to_close              as a player closes a window there; PAGE_CLOSES=0 where nothing can
+# What a driver may give, with its default:
+#   NEEDS_X=1                 0: neither the desktop nor its pictures need the private X server
+#   desktop_down              nothing to stop
+#   hold_key KEY SECONDS      fails: a desktop whose driver cannot hold a key down says so
+#   picture_source            the window $WID, where the probe reads the picture (look.sh)
+#   picture_box_of "X Y W H"  where the picture lies, given the box of its background the probe
+#                             found: that box
+#   focus_picture             a click inside the picture, near its far corner
+#   text_shown X Y POINTS TEXT X1 Y1 X2 Y2
+#                             the box's pixels are the game's painting of that text as Linux
+#                             paints it (the probe's)
+#   end_game                  stop_game: the game stopped, noted when it does not end cleanly
+#   start_and_end_without_a_display
+#                             the game started where there is no display, for the baseline
+#   PIECES_MAY_BE_THE_DESKTOPS   why the desktop's own sound path may break a tone: unset
+# Sourced after harness.sh and look.sh.
+
+NEEDS_X=1
+PAGE_CLOSES=1
+unset PIECES_MAY_BE_THE_DESKTOPS
+
+# A verb only the driver can give: until it does, a call fails and says so.
+driver_must_give() {
+  local verb
+  for verb in "$@"; do
+    eval "$verb() { echo \"       the \${DESKTOP_NAME:-desktop}'s driver gives no $verb\"; return 1; }"
+  done
+}
+driver_must_give desktop_up game_up keys game_title ask_to_close
+
+desktop_down() { :; }
+hold_key() { echo "       ${DESKTOP_NAME:-this desktop}'s driver cannot hold a key down"; return 1; }
+picture_source() { echo "$WID"; }
+picture_box_of() { echo "$1"; }
+focus_picture() {
+  area
+  PROBE_AREA= xdotool mousemove --window "$WID" $((AREA_X + AREA_W - 5)) $((AREA_Y + AREA_H - 5)) click 1
+  sleep 0.1
+}
+text_shown() { probe "$(picture_source)" text "$@" >/dev/null; }
+end_game() { stop_game; }
+start_and_end_without_a_display() { env DISPLAY= WAYLAND_DISPLAY= "$COILRUN"; }
+
+# The helpers the drivers share.
+
+# The private X server every desktop but the page is played in: Xvfb, the compositors nested in
+# it, their output an X window the probe reads.
+start_x() {
+  require_tools Xvfb xdotool xwininfo
+  Xvfb -displayfd 3 -screen 0 "2000x1500x${E2E_DEPTH:-24}" -nolisten tcp -noreset 3>"$WORK/display" 2>"$WORK/xvfb.log" &
+  XVFB_PID=$!
+  display_named() { [[ -s "$WORK/display" ]]; }
+  if ! within 5 display_named; then
+    echo "e2e: the X server did not start:"
+    sed 's/^/    /' "$WORK/xvfb.log"
+    exit 1
+  fi
+  export DISPLAY=":$(cat "$WORK/display")"
+  unset WAYLAND_DISPLAY
+  # A sound device that plays in real time, so cues hold the game as they would for a player.
+  export SDL_AUDIODRIVER=${E2E_AUDIODRIVER:-dummy}
+}
+
+# Keys as the private X server takes them, for the desktops it hosts (X11, the compositors
+# nested in it, Wine): xdotool's names.
+keys_into_x() { xdotool key --delay 0 "$@"; }
+hold_key_in_x() { xdotool keydown "$1" && sleep "$2" && xdotool keyup "$1"; }
+
+# A runtime folder, as a session gives one: made, and only its owner's.   runtime_folder PATH
+runtime_folder() {
+  mkdir -p "$1"
+  chmod 700 "$1"
+}
+
+# Starts a program in the background, its output in $WORK/NAME.log; LAUNCHED is its process
+# id.   launch NAME COMMAND...
+LAUNCHED=
+launch() {
+  local name=$1
+  shift
+  "$@" >"$WORK/$name.log" 2>&1 &
+  LAUNCHED=$!
+}
+# Waits up to SECONDS for CONDITION, which tells that the program launched as NAME is up; says
+# what it last wrote when it does not come.   came_up NAME SECONDS CONDITION...
+came_up() {
+  local name=$1 seconds=$2
+  shift 2
+  within "$seconds" "$@" && return 0
+  echo "       $name did not come up within $seconds s:"
+  tail -n 5 "$WORK/$name.log" 2>/dev/null | sed 's/^/       | /'
+  return 1
+}
+
+# Asks a process to end with SIGTERM, or the signal given, and waits for it up to SECONDS (5
+# unless given); one that is still there then is killed. STOPPED_STATUS is its exit status, or
+# "killed, still running N s after it was asked to end".   stop_process PID [SECONDS [SIGNAL]]
+STOPPED_STATUS=
+stop_process() {
+  local pid=$1 seconds=${2:-5} signal=${3:-TERM}
+  STOPPED_STATUS=0
+  [[ -n "$pid" ]] || return 0
+  kill -"$signal" "$pid" 2>/dev/null || true
+  gone() { ! kill -0 "$pid" 2>/dev/null; }
+  if ! within "$seconds" gone; then
+    kill -CONT "$pid" 2>/dev/null || true
+    kill -KILL "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+    STOPPED_STATUS="killed, still running $seconds s after it was asked to end"
+    return 0
+  fi
+  wait "$pid" 2>/dev/null || STOPPED_STATUS=$?
+  # 127: the process had been waited for already.
+  [[ "$STOPPED_STATUS" != 127 ]] || STOPPED_STATUS=0
+}
+
+# Games stopped while they played that did not end as a player's SIGTERM ends them, with status
+# 0: a crash, a sanitizer's report, or a game that hung. Any fails the suite at its end.
+UNCLEAN=()
+note_unclean_end() {
+  [[ "$1" == 0 ]] || UNCLEAN+=("status $1: $(tail -c 600 "$WORK/game.log" 2>/dev/null | tr '\n' ' ')")
+}
+stop_game() {
+  [[ -n "$GAME_PID" ]] || return 0
+  stop_process "$GAME_PID" 5
+  note_unclean_end "$STOPPED_STATUS"
+  GAME_PID=
+}
+
+# Whether the box of the picture last looked at (SHOT, as picture_source gave it) is the same
+# as a painting of the same size (PAINTED, a PPM or PNG).   pictures_alike SHOT PAINTED X1 Y1 X2 Y2
+pictures_alike() { probe "$1" like "$2" "${@:3}" >/dev/null; }
+
+# A program the suite runs as another user reads only what that user may: a copy of the game
+# in a folder of that user's, whatever the mode of the folders the checkout lies in, and the
+# sanitizers' suppressions beside it. Sets COILRUN, and LSAN_OPTIONS where it names them.
+#   game_copied_for USER FOLDER
+game_copied_for() {
+  local user=$1 folder=$2 suppressions
+  mkdir -p "$folder"
+  cp "$COILRUN" "$folder/coilrun"
+  COILRUN=$folder/coilrun
+  suppressions=$(sed -n 's/.*suppressions=\([^:]*\).*/\1/p' <<<"${LSAN_OPTIONS:-}")
+  if [[ -n "$suppressions" && -f "$suppressions" ]]; then
+    cp "$suppressions" "$folder/lsan.supp"
+    LSAN_OPTIONS=${LSAN_OPTIONS//"$suppressions"/"$folder/lsan.supp"}
+    export LSAN_OPTIONS
+  fi
+  chown -R "$user" "$folder"
+}
