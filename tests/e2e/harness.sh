@@ -116,9 +116,16 @@ pass() {
   echo "ok   - $(on_desktop "$1")"
   PASSES=$((PASSES + 1))
 }
+# What the game said, where it ended by itself: its own lines, not a protocol trace.
+said_before_it_ended() {
+  [[ -n "$GAME_PID" ]] && ! kill -0 "$GAME_PID" 2>/dev/null || return 0
+  echo "       the game is no longer running; its last words:"
+  grep -av '^\[[0-9. ]*\] ' "$WORK/game.log" 2>/dev/null | tail -n 5 | sed 's/^/       | /'
+}
 fail() {
   echo "FAIL - $(on_desktop "$1")"
   [[ $# -gt 1 ]] && echo "       $2"
+  said_before_it_ended || true
   cells 2>/dev/null | sed 's/^/       /' || true
   save_shot "${E2E_SHOTS:-/tmp}/coilrun-e2e-failure-$PASSES-$FAILURES.png" || true
   FAILURES=$((FAILURES + 1))
