@@ -2,8 +2,6 @@
 
 #include <fontconfig/fontconfig.h>
 
-#include <pango/pangofc-fontmap.h>
-
 #include <cmath>
 #include <numbers>
 #include <stdexcept>
@@ -165,8 +163,11 @@ void CairoRasterizer::texts_at(const Fit& fit, double scale) {
     cairo_save(cr_);
     cairo_translate(cr_, fit.offset_x, fit.offset_y);
     cairo_scale(cr_, scale, scale);
-    // Pango's fonts of the old scale go with it.
-    pango_fc_font_map_cache_clear(PANGO_FC_FONT_MAP(pango_cairo_font_map_get_default()));
+    // Pango keeps the fonts of every scale met, which the painter's coarse grid of text scales
+    // bounds. Its cache is not cleared: Pango matches and sorts fonts on a thread of its own,
+    // which, holding the last hold on a pattern that a clear let go of, takes it out of the
+    // font map's table while this thread empties and makes that table anew (a divide error in
+    // GLib's hash lookup, seen once as a game started beside busy cores).
     pango_cairo_update_context(cr_, context_.get());
     cairo_restore(cr_);
 }
