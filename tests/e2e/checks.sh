@@ -82,7 +82,15 @@ banner_stays_and_space_restarts() {
 survives_a_flood_of_keys() {
   local flood=() names=(Up Down Left Right space s S shift+s ctrl+s a Return Escape Tab F1 KP_Up)
   for _ in $(seq 400); do flood+=("${names[RANDOM % ${#names[@]}]}"); done
-  keys "${flood[@]}"
+  # In bursts of 50, each at the machine's pace, hundreds of times a player's. A compositor on
+  # Debian 12's libwayland ends a client whose socket stays full once its own few kilobytes
+  # for it are full too, and kwin writes each key apart: 400 at once were more than the build
+  # under the sanitizers read in time beside a busy core on two ("error in client
+  # communication", four floods in four; none in five in bursts).
+  local first
+  for ((first = 0; first < ${#flood[@]}; first += 50)); do
+    keys "${flood[@]:first:50}"
+  done
   keys space
   # The flood may hold several game overs, each with its cue to sit through first.
   within 15 has_drawn_a_snake && kill -0 "$GAME_PID"
