@@ -41,27 +41,28 @@ restart_shows_fresh_labels() {
 }
 # Starts new games until the food lies in the snake's row, so that it eats within 30 ticks.
 # One start in twenty puts it there: 150 starts miss one time in two thousand.
+# START_MARK is how much the recording held just before the Space of the game it kept: what
+# that game plays lies past it.
+START_MARK=0
 restart_with_food_ahead() {
   for _ in $(seq 150); do
+    START_MARK=$(recorded_bytes 2>/dev/null || echo 0)
     start_a_new_game || continue
     cells | food_in_the_snakes_row && return 0
   done
   return 1
 }
 
-# An eat cue and then a game-over cue in one recording, each tone whole and in its place.
-# Answers 2 when no food came in the snake's row, the snake did not come to eat or ate before
-# the recording was marked, or Up and Left missed their tick.
+# An eat cue and then a game-over cue in one recording, each tone whole and in its place, heard
+# from before the Space that started the game. Answers 2 when no food came in the snake's row,
+# the snake did not come to eat, or Up and Left missed their tick.
 recorded_bytes() { stat -c %s "$WORK/mixed.raw"; }
 eat_then_game_over() {
   restart_with_food_ahead || { echo "       no food came in the snake's row"; return 2; }
-  local before tones
-  before=$(recorded_bytes)
-  # What is heard from here on lands past this mark once the recorder has written past it.
+  local before=$START_MARK tones
   recording_past() { (($(recorded_bytes) > before)); }
   within 2 recording_past || { echo "       the recording does not run"; return 1; }
   eaten() { [[ "$(segment_count)" -ge 4 ]]; }
-  ! eaten || { echo "       the snake ate before the recording was marked"; return 2; }
   within 4 eaten || { echo "       the snake did not eat"; return 2; }
   sleep 0.3
   keys Up Left
@@ -117,13 +118,26 @@ ends_on_sigterm() {
 }
 HELD_GRACE=0.7
 
-# Space, then Down: within half a second the snake has left row 5 downwards.
+# Of the rows a snake heading down or up holds, the one below which it stops: its head when it
+# heads down, its tail when it heads up; across the wrap at the bottom edge too.
+lower_end_row() {
+  segment_rows | awk '{ for (i = 1; i <= NF; i++) held[$i] = 1
+                        for (i = 1; i <= NF; i++) if (!((($i + 1) % 20) in held)) { print $i; exit } }'
+}
+# Space, then Down: the snake leaves row 5, and two looks apart its lower end has gone on down.
+# Read from the pictures alone, so that a look that comes late (a page's screenshot on a busy
+# machine) sees a snake further down, not a failure.
 turns_down() {
   keys space Down
-  sleep 0.45
-  local rows
-  rows=$(segment_rows)
-  [[ "$rows" != "5 " && "$rows" =~ (^|\ )(6|7|8|9)\  ]]
+  off_row_5() { local rows; rows=$(segment_rows); [[ -n "$rows" && "$rows" != "5 " ]]; }
+  eventually off_row_5 || { echo "       the snake stayed in row 5"; return 1; }
+  local before after
+  before=$(lower_end_row)
+  sleep 0.3
+  after=$(lower_end_row)
+  echo "       its lower end from row $before to row $after"
+  [[ -n "$before" && -n "$after" ]] &&
+    awk -v a="$before" -v b="$after" 'BEGIN { d = (b - a + 20) % 20; exit !(d >= 1 && d <= 10) }'
 }
 
 # $1 games ended by a quick turn, each timed from the fatal keys to its banner, with a pause
