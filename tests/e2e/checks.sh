@@ -96,27 +96,12 @@ survives_a_flood_of_keys() {
   within 15 has_drawn_a_snake && kill -0 "$GAME_PID"
 }
 
-# What ending a game costs this build on this desktop and machine now, whoever asks: a
-# sanitizer's leak check over all the game has loaded, the desktop letting go of its window, a
-# busy core. Measured as the driver ends a game (a signal, or Windows' own close), on the game
-# that is up, which is then started again.
-BASE_END=
-measure_the_cost_of_an_end() {
-  local started=$EPOCHREALTIME
-  end_game
-  BASE_END=$(seconds_since "$started")
-  echo "       the driver ended the game in $BASE_END s"
-  game_up
-}
-# A close asked as a player asks it ends the game within what a player notices above that cost;
-# one that hangs still fails, as await_end waits no more than 3 s.
+# One that hangs still fails, as await_end waits no more than 3 s.
 closes_at_once() {
-  measure_the_cost_of_an_end || return 1
-  local asked=$EPOCHREALTIME limit
-  limit=$(awk -v n="$NOTICEABLE" -v e="$BASE_END" -v l="$BASE_PROBE" 'BEGIN { print n + e + l }')
+  local asked=$EPOCHREALTIME
   ask_to_close
-  await_end 3 "$asked" && [[ $ENDED_STATUS == 0 ]] && under "$ENDED_AFTER" "$limit" ||
-    { echo "       allowed: $limit s"; return 1; }
+  await_end 3 "$asked" && [[ $ENDED_STATUS == 0 ]] && under "$ENDED_AFTER" "$(end_limit)" ||
+    { echo "       allowed: $(end_limit) s"; return 1; }
 }
 
 sharp_at_its_size() {
@@ -132,7 +117,7 @@ run_shared_checks() {
   DESKTOP="$DESKTOP_NAME at ${first}x"
   desktop_up "$first" || { fail "the desktop came up" "$DESKTOP_NAME did not start"; return; }
   game_up || { fail "the game showed" "no picture of the game"; desktop_down; return; }
-  measure_baselines
+  measure_baselines game_up
   check "the window is titled \"🐍 Coilrun\"" title_is_the_games
   retry "the picture is $(size_at "$first" | tr ' ' x) pixels, every segment sharp" 3 \
     "$RACE_MAPPED" sharp_at_its_size "$first"

@@ -4,7 +4,7 @@ source "$(dirname "$0")/lib.sh" "$@"
 
 start_x
 start_game
-measure_baselines
+measure_baselines start_game
 stop_game
 
 # Closes the window and waits for the game to end; fails when it takes longer than a player

@@ -6,7 +6,7 @@ start_x
 E2E_AUDIODRIVER=none
 export SDL_AUDIODRIVER=none
 start_game
-measure_baselines
+measure_baselines start_game
 
 size_is() { [[ "$(xdotool getwindowgeometry "$WID" | awk '/Geometry/ { print $2 }')" == "$1" ]]; }
 resize_to() {

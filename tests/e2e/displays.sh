@@ -134,7 +134,7 @@ check "without XDG_RUNTIME_DIR it plays on X11, with nothing of libwayland's on 
 stop_game
 
 start_game
-measure_baselines
+measure_baselines start_game
 check "on X11 a held S repeats and flips the sound label over and over" \
   label_flips_while_s_is_held
 

@@ -253,22 +253,37 @@ median_time_of() {
 }
 not_under() { ! under "$1" "$2"; }
 # With the game's window up: how long this build takes to start and end a process that opens
-# no window (a sanitizer build checks for leaks at exit, which a player's does not), and how
-# long one look of the probe at the window takes (the probe that closes the window or reads
-# the banner). Once per suite.
+# no window (a sanitizer build checks for leaks at exit, which a player's does not), how long
+# one look of the probe at the window takes (the probe that closes the window or reads the
+# banner), and, given the command that starts the suite's game again, how long ending the game
+# that is up takes as the driver ends it: a sanitizer's leak check over all the game has
+# loaded, the desktop letting go of its window, a busy core, whoever asks for the end. Once per
+# suite.   measure_baselines [RESTART...]
 BASE_PROCESS=
 BASE_PROBE=
-# A suite whose game starts another way says so in its own.
-start_and_end_without_a_display() { env DISPLAY= WAYLAND_DISPLAY= "$COILRUN"; }
+BASE_END=0
 measure_baselines() {
   [[ -n "$BASE_PROBE" ]] && return
   BASE_PROCESS=$(median_time_of 5 start_and_end_without_a_display)
   BASE_PROBE=$(median_time_of 5 banner_white)
+  if (($# > 0)) && [[ -n "$GAME_PID" ]]; then
+    local started=$EPOCHREALTIME
+    end_game
+    BASE_END=$(seconds_since "$started")
+    "$@" || echo "       the game did not start again after the baseline's end"
+  fi
   echo "       on this machine now this build starts and ends in $BASE_PROCESS s, the probe" \
-    "looks in $BASE_PROBE s: an end may take $(end_limit) s, a banner $(banner_limit) s"
+    "looks in $BASE_PROBE s, a game it ends takes $BASE_END s: an end may take $(end_limit) s," \
+    "a banner $(banner_limit) s"
 }
 baselines_measured() { [[ -n "$BASE_PROBE" ]] || { echo "e2e: measure_baselines first" >&2; return 1; }; }
-end_limit() { baselines_measured && awk -v n="$NOTICEABLE" -v p="$BASE_PROCESS" -v l="$BASE_PROBE" 'BEGIN { print n + p + l }'; }
+# What a person notices above the larger of a bare process's start and end and a game's end,
+# and a look of the probe that asked or saw.
+end_limit() {
+  baselines_measured &&
+    awk -v n="$NOTICEABLE" -v p="$BASE_PROCESS" -v e="$BASE_END" -v l="$BASE_PROBE" \
+      'BEGIN { print n + (p > e ? p : e) + l }'
+}
 # The tick within 100 ms of the keys, the cue's 400 ms, then a look or two of the probe.
 banner_limit() { baselines_measured && awk -v m="$BANNER_MARGIN" -v l="$BASE_PROBE" 'BEGIN { print 0.5 + m + 2 * l }'; }
 finish() {

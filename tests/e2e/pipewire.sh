@@ -90,7 +90,7 @@ export E2E_AUDIODRIVER=pulseaudio SDL_AUDIODRIVER=pulseaudio
 start_sound_server || { echo "FAIL - PipeWire did not start"; exit 1; }
 echo "       $("$(command -v pipewire)" --version | tail -n 1)"
 start_game
-measure_baselines
+measure_baselines start_game
 
 check "between cues no stream of the game's is open on PipeWire" within 2 no_stream_of_the_game
 

@@ -27,7 +27,7 @@ export E2E_AUDIODRIVER=pulseaudio SDL_AUDIODRIVER=pulseaudio
 start_sound_server
 
 start_game
-measure_baselines
+measure_baselines start_game
 quiet_between_cues() {
   # An eat cue the snake came upon by itself may still be lingering.
   within 2 no_stream_of_the_game

@@ -23,7 +23,7 @@ set_scale() {
 start_x
 desktop_up 1 || { echo "FAIL - sway did not start"; exit 1; }
 start_sway_game || { echo "FAIL - the game did not show on sway"; exit 1; }
-measure_baselines
+measure_baselines start_sway_game
 
 
 # Drawn anew at this size and centred on the 1400 x 1000 output: sway may show a frame or two

@@ -30,7 +30,7 @@ coilrun_lines() { grep -c '^coilrun:' "$WORK/game.log" || true; }
 start_x
 start_kiosk 1
 start_wayland_game
-measure_baselines
+measure_baselines start_wayland_game
 check "on Wayland SIGTERM ends the game with status 0" ends_on_sigterm
 
 start_wayland_game

@@ -24,7 +24,7 @@ set_desktop_dpi 96
 start_windows_game || { echo "FAIL - the game did not start under Wine"; exit 1; }
 drawn_at_once() { [[ -n "$SHOWN_AT" ]] && within 0.3 has_drawn_a_snake; }
 check "the window's first picture already holds the snake" drawn_at_once
-measure_baselines
+measure_baselines start_windows_game
 # At 1x a cell is 20 pixels: the food's round edge shows pixels that are none of its two
 # colours nor the background, as on Linux; GDI's own ovals would have none.
 food_is_smoothed() {

@@ -135,7 +135,7 @@ note_unclean_end() {
 }
 stop_game() {
   [[ -n "$GAME_PID" ]] || return 0
-  stop_process "$GAME_PID" 5
+  POLL=0.01 stop_process "$GAME_PID" 5
   note_unclean_end "$STOPPED_STATUS"
   GAME_PID=
 }

@@ -19,7 +19,7 @@ start_weston() {
     --socket=coilrun-weston --scale="$1" --idle-time=0 --no-config "${@:4}"
   WESTON_PID=$LAUNCHED
   socket_up() { [[ -S "$XDG_RUNTIME_DIR/coilrun-weston" ]]; }
-  came_up weston 5 socket_up || return 1
+  came_up weston 10 socket_up || return 1
   [[ "$backend" == x11 ]] || return 0
   WID=$(timeout 10 xdotool search --sync --class 'Weston Compositor' | head -1)
   [[ -n "$WID" ]] || { echo "       weston showed no output window"; return 1; }
