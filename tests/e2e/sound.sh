@@ -149,7 +149,8 @@ killed_during_a_cue() {
   kill -KILL "$PA_PID"
   wait "$PA_PID" 2>/dev/null || true
   PA_PID=
-  within "$(banner_limit)" game_over_banner_up || return 1
+  within "$(banner_limit)" game_over_banner_up || { echo "       no banner within $(banner_limit) s"; return 1; }
+  sed 's/^/       game: /' "$WORK/game.log"
   [[ "$(grep -c '^coilrun: no sound' "$WORK/game.log")" == 1 ]] || return 1
   [[ "$(wc -l <"$WORK/game.log")" == 1 ]]
 }
