@@ -14,10 +14,16 @@ part() {
   TIMES+=("$(printf '%-36s %5d s' "$name" $((SECONDS - started)))")
   echo "test.sh: $name took $((SECONDS - started)) s"
 }
+RETRIES=(build-test/tests/e2e-retries.log build-windows/tests/e2e-retries.log build-asan/tests/e2e-retries.log)
 summary() {
   echo "test.sh: the parts, on $(nproc) cores:"
   printf '    %s\n' "${TIMES[@]}"
+  if cat "${RETRIES[@]}" 2>/dev/null | grep -q .; then
+    echo "test.sh: the end-to-end checks that needed more than one try:"
+    cat "${RETRIES[@]}" 2>/dev/null | sed 's/^/    /'
+  fi
 }
+rm -f "${RETRIES[@]}"
 trap summary EXIT
 
 part "packages" scripts/install-deps.sh --test

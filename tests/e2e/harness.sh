@@ -166,6 +166,8 @@ RACE_MAPPED="the compositor maps and scales the window at its own pace"
 RACE_RESCALED="the compositor applies a new scale at its own pace"
 RACE_RESIZED="the X server applies a new size at its own pace, and a step may be drawn as the probe reads"
 RETRIED=()
+# Games that did not end cleanly when stopped (drivers/base.sh notes them).
+UNCLEAN=()
 retry() {
   local name=$1 tries=$2 race=$3 try
   shift 3
@@ -286,10 +288,14 @@ end_limit() {
 }
 # The tick within 100 ms of the keys, the cue's 400 ms, then a look or two of the probe.
 banner_limit() { baselines_measured && awk -v m="$BANNER_MARGIN" -v l="$BASE_PROBE" 'BEGIN { print 0.5 + m + 2 * l }'; }
+# Where the checks that needed more than one try are noted for the run's own summary (test.sh
+# prints them at its end): a file in the folder ctest runs the suites in.
+RETRIES_NOTED=${E2E_RETRIES:-$PWD/e2e-retries.log}
 finish() {
   if ((${#RETRIED[@]} > 0)); then
     echo "checks that needed more than one try:"
     printf '    %s\n' "${RETRIED[@]}"
+    printf "$(basename "$0" .sh)${DRIVER:+ $DRIVER}: %s\n" "${RETRIED[@]}" >>"$RETRIES_NOTED" 2>/dev/null || true
   fi
   if ((${#UNCLEAN[@]} > 0)); then
     echo "FAIL - games that did not end cleanly when stopped:"

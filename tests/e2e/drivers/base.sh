@@ -127,9 +127,9 @@ stop_process() {
   [[ "$STOPPED_STATUS" != 127 ]] || STOPPED_STATUS=0
 }
 
-# Games stopped while they played that did not end as a player's SIGTERM ends them, with status
-# 0: a crash, a sanitizer's report, or a game that hung. Any fails the suite at its end.
-UNCLEAN=()
+# A game stopped while it played that did not end as a player's SIGTERM ends one, with status
+# 0 (a crash, a sanitizer's report, a game that hung) is noted in UNCLEAN, which fails the suite
+# at its end.
 note_unclean_end() {
   [[ "$1" == 0 ]] || UNCLEAN+=("status $1: $(tail -c 600 "$WORK/game.log" 2>/dev/null | tr '\n' ' ')")
 }
