@@ -83,12 +83,14 @@ game_of_the_shortcut() {
   for pid in $(pgrep -f 'coilrun\.exe'); do
     tr '\0' ' ' <"/proc/$pid/cmdline" | grep -q 'Program Files.Coilrun.coilrun\.exe' && found=1
   done
-  within 5 find_picture && ((found)) && within 2 has_drawn_a_snake
+  within 10 find_picture && ((found)) && within 2 has_drawn_a_snake
 }
+# Wine beside busy cores has taken more than 5 s to end the program it was told to close.
 closes() {
-  wine_run "$TELL" close >/dev/null 2>&1
+  local told
+  told=$(wine_run "$TELL" close 2>&1) || echo "       coilrun_tell could not tell it: $told"
   gone() { ! pgrep -f 'coilrun\.exe' >/dev/null; }
-  within 5 gone
+  within 10 gone || { echo "       still running 10 s after it was told to close"; return 1; }
 }
 check "started from the shortcut, the installed game shows its window" game_of_the_shortcut
 check "and closes" closes
@@ -142,7 +144,7 @@ unpacked_runs() {
   wine_run "$WORK/portable/coilrun-$VERSION-x64/coilrun.exe" >"$WORK/game.log" 2>&1 &
   GAME_PID=$!
   WID=$(timeout 20 xdotool search --sync --onlyvisible --name 'Coilrun' | head -1)
-  [[ -n "$WID" ]] && within 5 find_picture && within 2 has_drawn_a_snake || return 1
+  [[ -n "$WID" ]] && within 10 find_picture && within 2 has_drawn_a_snake || return 1
   local asked=$EPOCHREALTIME
   wine_run "$TELL" close >/dev/null 2>&1
   await_end 5 "$asked" && [[ $ENDED_STATUS == 0 ]]

@@ -30,7 +30,7 @@ start_windows_game() {
     return 1
   fi
   SHOWN_AT=$EPOCHREALTIME
-  within 5 find_picture || { echo "       no picture in the window"; return 1; }
+  within 10 find_picture || { echo "       no picture in the window"; return 1; }
   focus_picture
 }
 # Wine ends a program on SIGTERM at once, with 143: the game is closed as Windows would close
