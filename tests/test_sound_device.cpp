@@ -181,7 +181,9 @@ struct DeviceCase {
     // Each tone a cue of its own, rather than the tones of one cue.
     bool separate_cues;
     std::optional<milliseconds> close_after;
-    // What the game waits for all the tones together.
+    // What the game waits for all the tones together: at least their length, and at most that
+    // and half the least a fault would add (the device's slowness, a linger, a retry), room for
+    // the late wake-ups of a busy machine.
     milliseconds waits_at_least;
     milliseconds waits_at_most;
     std::size_t given_at_least;
@@ -267,7 +269,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  false,
                                  {},
                                  milliseconds(140),
-                                 milliseconds(165),
+                                 milliseconds(190),
                                  140 * kSamplesPerMs,
                                  140 * kSamplesPerMs,
                                  1,
@@ -280,7 +282,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  false,
                                  {},
                                  milliseconds(400),
-                                 milliseconds(440),
+                                 milliseconds(550),
                                  kCue,
                                  kCue,
                                  1,
@@ -291,7 +293,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  false,
                                  {},
                                  milliseconds(400),
-                                 milliseconds(440),
+                                 milliseconds(525),
                                  kCue,
                                  kCue,
                                  1,
@@ -303,7 +305,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  true,
                                  {},
                                  milliseconds(600),
-                                 milliseconds(660),
+                                 milliseconds(750),
                                  100 * kSamplesPerMs,
                                  600 * kSamplesPerMs,
                                  2,
@@ -315,7 +317,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  true,
                                  {},
                                  milliseconds(600),
-                                 milliseconds(660),
+                                 milliseconds(675),
                                  200 * kSamplesPerMs,
                                  600 * kSamplesPerMs,
                                  2,
@@ -327,7 +329,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  true,
                                  {},
                                  milliseconds(280),
-                                 milliseconds(310),
+                                 milliseconds(330),
                                  280 * kSamplesPerMs,
                                  280 * kSamplesPerMs,
                                  1,
@@ -339,7 +341,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  true,
                                  {},
                                  milliseconds(600),
-                                 milliseconds(640),
+                                 milliseconds(725),
                                  600 * kSamplesPerMs,
                                  600 * kSamplesPerMs,
                                  1,
