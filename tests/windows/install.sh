@@ -71,6 +71,14 @@ entry_is_complete() {
 }
 check "its uninstall entry has the game's name, version, publisher and icon" entry_is_complete
 
+# The games of this suite's own prefix: another run's Windows suites may play beside it.
+own_games() {
+  local pid
+  for pid in $(pgrep -f 'coilrun\.exe'); do
+    tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$COILRUN_WINE_ROOT/prefix" &&
+      echo "$pid"
+  done
+}
 game_of_the_shortcut() {
   # As Explorer opens it: by its path on drive C:, where the shortcut resolves.
   local link
@@ -80,7 +88,7 @@ game_of_the_shortcut() {
   [[ -n "$WID" ]] || { echo "       no window"; return 1; }
   # The process is the installed exe.
   local found=0 pid
-  for pid in $(pgrep -f 'coilrun\.exe'); do
+  for pid in $(own_games); do
     tr '\0' ' ' <"/proc/$pid/cmdline" | grep -q 'Program Files.Coilrun.coilrun\.exe' && found=1
   done
   within 10 find_picture && ((found)) && within 2 has_drawn_a_snake
@@ -89,8 +97,12 @@ game_of_the_shortcut() {
 closes() {
   local told
   told=$(wine_run "$TELL" close 2>&1) || echo "       coilrun_tell could not tell it: $told"
-  gone() { ! pgrep -f 'coilrun\.exe' >/dev/null; }
-  within 10 gone || { echo "       still running 10 s after it was told to close"; return 1; }
+  gone() { [[ -z "$(own_games)" ]]; }
+  within 10 gone || {
+    echo "       still running 10 s after it was told to close:"
+    for pid in $(own_games); do echo "       | $pid $(tr '\0' ' ' <"/proc/$pid/cmdline")"; done
+    return 1
+  }
 }
 check "started from the shortcut, the installed game shows its window" game_of_the_shortcut
 check "and closes" closes
