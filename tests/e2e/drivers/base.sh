@@ -153,7 +153,8 @@ game_copied_for() {
   mkdir -p "$folder"
   cp "$COILRUN" "$folder/coilrun"
   COILRUN=$folder/coilrun
-  suppressions=$(sed -n 's/.*suppressions=\([^:]*\).*/\1/p' <<<"${LSAN_OPTIONS:-}")
+  # The field "suppressions=", not "print_suppressions=".
+  suppressions=$(tr ':' '\n' <<<"${LSAN_OPTIONS:-}" | sed -n 's/^suppressions=//p')
   if [[ -n "$suppressions" && -f "$suppressions" ]]; then
     cp "$suppressions" "$folder/lsan.supp"
     LSAN_OPTIONS=${LSAN_OPTIONS//"$suppressions"/"$folder/lsan.supp"}
