@@ -29,7 +29,7 @@ head_column() { sed -n 6p | awk '{ c = index($0, "S.") } c { print c }'; }
 # the game and then catch up is not taken for a game that steps too fast.
 head_track() {
   local until last= started column
-  until=$(($(now_us) + $(awk -v s="$1" 'BEGIN { printf "%d", s * 1000000 }')))
+  until=$(deadline_in "$1")
   while (($(now_us) < until)); do
     started=$EPOCHREALTIME
     column=$(cells | head_column)
@@ -117,7 +117,8 @@ run_shared_checks() {
   DESKTOP="$DESKTOP_NAME at ${first}x"
   desktop_up "$first" || { fail "the desktop came up" "$DESKTOP_NAME did not start"; return; }
   game_up || { fail "the game showed" "no picture of the game"; desktop_down; return; }
-  measure_baselines game_up
+  # Ending a game is timed only where a close is checked: a page has none to time.
+  if ((PAGE_CLOSES)); then measure_baselines game_up; else measure_baselines; fi
   check "the window is titled \"🐍 Coilrun\"" title_is_the_games
   retry "the picture is $(size_at "$first" | tr ' ' x) pixels, every segment sharp" 3 \
     "$RACE_MAPPED" sharp_at_its_size "$first"
@@ -138,7 +139,7 @@ run_shared_checks() {
   check "a flood of 400 random key presses leaves the game running and drawing" \
     survives_a_flood_of_keys
   # A page has no exit status.
-  if ((${PAGE_CLOSES:-1})); then
+  if ((PAGE_CLOSES)); then
     check "closing the window ends the game at once with status 0" closes_at_once
   fi
   end_game

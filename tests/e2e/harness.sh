@@ -141,9 +141,11 @@ check() {
 # limit is the clock's, not a count of tries, so that a slow look cannot stretch it: the
 # condition is tried again until a try that began after the limit has failed too.
 now_us() { echo "${EPOCHREALTIME//[!0-9]/}"; }
+# The moment $1 seconds from now, in now_us's microseconds.
+deadline_in() { echo $(($(now_us) + $(awk -v s="$1" 'BEGIN { printf "%d", s * 1000000 }'))); }
 within() {
   local deadline tried_at
-  deadline=$(($(now_us) + $(awk -v s="$1" 'BEGIN { printf "%d", s * 1000000 }')))
+  deadline=$(deadline_in "$1")
   shift
   while :; do
     tried_at=$(now_us)
