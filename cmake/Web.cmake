@@ -14,7 +14,6 @@ set(COILRUN_SYSTEM_PARTS toolkit_web)
 set(COILRUN_SYSTEM_OBJECTS)
 set(COILRUN_SYSTEM_LIBRARIES)
 set(COILRUN_STREAMS_SOURCE src/streams_web.cpp)
-set(COILRUN_MAIN_SOURCE src/main_web.cpp src/text_alone_web.cpp)
 set(COILRUN_WEB_DIR ${CMAKE_CURRENT_SOURCE_DIR}/src/toolkit/web)
 set(COILRUN_WEB_LINK_OPTIONS
   # A split .js and .wasm is refused from file://; one file is not.
@@ -23,7 +22,7 @@ set(COILRUN_WEB_LINK_OPTIONS
   -sMINIFY_HTML=0
   -sENVIRONMENT=web
   -sALLOW_MEMORY_GROWTH=1
-  -sEXPORTED_FUNCTIONS=_main,_coilrun_key,_coilrun_repaint,_coilrun_step,_coilrun_paint_text
+  -sEXPORTED_FUNCTIONS=_main,_toolkit_key,_toolkit_pointer,_toolkit_repaint,_toolkit_step
   -sEXPORTED_RUNTIME_METHODS=ccall
   --pre-js ${COILRUN_WEB_DIR}/page.js
   --shell-file ${COILRUN_WEB_DIR}/shell.html)

@@ -78,3 +78,28 @@ TEST(Canvas, ALongRecordOfChangesBecomesEverything) {
     canvas.forget_changes();
     EXPECT_FALSE(canvas.changes().everything);
 }
+
+// The topmost item under a point, each box grown about its middle to at least the reach.
+TEST(Canvas, ItemAtFindsTheTopmostItemGrownToTheReach) {
+    toolkit::Canvas canvas(600, 400, "#000000");
+    const toolkit::ItemId below = canvas.create_rectangle(100, 100, 200, 200, "#ff0000", "");
+    const toolkit::ItemId above = canvas.create_rectangle(150, 150, 160, 160, "#00ff00", "");
+    EXPECT_EQ(canvas.item_at(155, 155), above);
+    EXPECT_EQ(canvas.item_at(120, 120), below);
+    EXPECT_EQ(canvas.item_at(300, 300), 0);
+    EXPECT_EQ(canvas.item_at(164, 155), below) << "the small one, not grown";
+    EXPECT_EQ(canvas.item_at(164, 155, 20), above) << "grown to 20 a side: 145 to 165";
+    EXPECT_EQ(canvas.item_at(99, 150, 44), 0) << "a box already larger is not grown";
+}
+
+TEST(Canvas, ATextLiesWhereItsPainterSaysAndNowhereBefore) {
+    toolkit::Canvas canvas(600, 400, "#000000");
+    const toolkit::ItemId text = canvas.create_text(300, 200, "label", {"Arial", 12}, "white");
+    EXPECT_EQ(canvas.item_at(300, 200), 0);
+    canvas.measure_texts_with([](const toolkit::Item& item) {
+        return std::optional<toolkit::Box>({item.x1 - 20, item.y1 - 8, item.x1 + 20, item.y1 + 8});
+    });
+    EXPECT_EQ(canvas.item_at(300, 200), text);
+    EXPECT_EQ(canvas.item_at(300, 215), 0);
+    EXPECT_EQ(canvas.item_at(300, 215, 44), text);
+}

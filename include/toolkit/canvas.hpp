@@ -1,6 +1,8 @@
 #pragma once
 
 #include <algorithm>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -96,6 +98,14 @@ class Canvas {
     const Item* find(ItemId id) const;
     std::size_t count_tagged(std::string_view tag) const;
 
+    // The topmost item under a point, each item's box grown about its centre to at least
+    // `reach` a side; 0 where there is none. A text's box is where it was last painted: one
+    // not painted yet lies nowhere.
+    ItemId item_at(double x, double y, double reach = 0.0) const;
+    // Whoever paints the canvas tells where its texts lie, as only a painter can lay them out.
+    using TextBoxes = std::function<std::optional<Box>(const Item&)>;
+    void measure_texts_with(TextBoxes boxes) { text_boxes_ = std::move(boxes); }
+
     int width() const { return width_; }
     int height() const { return height_; }
     int grid() const { return grid_; }
@@ -120,6 +130,7 @@ class Canvas {
     std::vector<Item> items_;
     ItemId next_id_ = 1;
     CanvasChanges changes_;
+    TextBoxes text_boxes_;
 };
 
 }  // namespace toolkit

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "toolkit/tone.hpp"
 #include "toolkit/window.hpp"
@@ -31,6 +32,8 @@ void press_key(Window& window, const KeyEvent& event);
 // Events as if the desktop had sent them, taken by run() in order.
 // A repeat is a held key repeated by the keyboard rather than pressed again.
 void queue_key(Window& window, const std::string& keysym, bool repeat = false);
+// A finger, pen or held mouse button, at a point in the window's units.
+void queue_pointer(Window& window, PointerPhase phase, int pointer, double x, double y);
 void queue_close(Window& window);
 // Paints what changed onto the window's frame and puts it on screen, as the loop does after
 // each callback.
@@ -41,6 +44,10 @@ std::uint32_t pixel_shown(const Window& window, int x, int y);
 using TimerTrace =
     std::function<void(Window::Clock::time_point started, Window::Clock::time_point ended)>;
 void set_timer_trace(Window& window, TimerTrace trace);
+
+// A canvas painted whole into a picture of `width` x `height`, as a window that size shows it:
+// its pixels as 0xRRGGBB, row by row; empty when no picture of that size can be had.
+std::vector<std::uint32_t> paint_picture(const Canvas& canvas, int width, int height);
 
 // The window's tones sound through this from now on.
 void sound_through(Window& window, std::unique_ptr<SoundOutput> output);

@@ -28,6 +28,28 @@ struct KeyEvent {
     std::string keysym;
 };
 
+// Where a pointer is in its press: a finger, a pen or a mouse with its button held.
+enum class PointerPhase { down, move, up, cancel };
+
+// Toward which side of the screen a stroke went.
+enum class Toward { up, down, left, right };
+
+// A finger, a pen or a mouse with its button held, drawn about a cell's width on the screen
+// toward one side, along the axis it moved along most. Sent while it is still moving: each
+// further leg of that length in a new direction is another stroke.
+struct StrokeEvent {
+    Toward toward = Toward::right;
+};
+
+// A press and a lift without moving that far, at a point of the canvas, in its units. `reach`
+// is, in those units, the least side a target for a finger should have (44 CSS pixels on a
+// page): a tap near a small target still means it.
+struct TapEvent {
+    double x = 0.0;
+    double y = 0.0;
+    double reach = 0.0;
+};
+
 struct Size {
     int width = 0;
     int height = 0;
@@ -53,10 +75,16 @@ struct Ending {
         closed,        // the person closed the window
         signalled,     // SIGTERM or SIGINT asked the program to end
         display_lost,  // the display went away; `reason` says how
+        hosted,        // a page's host runs the loop from here on, the program living on in it
     };
     How how = How::closed;
     std::string reason;
 };
+
+class Window;
+// What a program shows in its window and how it answers: made once the window is open, kept
+// as long as the window is.
+using Start = std::function<std::shared_ptr<void>(Window&)>;
 
 // The main window: a title, one canvas as its content, one-shot timers, key presses and the
 // tone generator, all served by one single-threaded loop that sleeps until something is due.
@@ -87,6 +115,8 @@ class Window {
 
     void after(int ms, std::function<void()> callback);
     void on_key(std::function<void(const KeyEvent&)> handler);
+    void on_stroke(std::function<void(const StrokeEvent&)> handler);
+    void on_tap(std::function<void(const TapEvent&)> handler);
     // Whether texts are drawn in a font; without any, each character shows as a box.
     static bool fonts_available();
     // Empty, or what the library that decorates the window said of its trouble (on Wayland,
@@ -96,7 +126,8 @@ class Window {
 
     // Shows the window and serves timers and events until the window is closed, the program
     // is asked to end by a signal, or the display goes away. Between steps it sleeps in the
-    // desktop's own wait, the program's only sleep.
+    // desktop's own wait, the program's only sleep. Throws std::logic_error where the host
+    // owns the loop and nothing may wait: there, serve() hands the window over.
     Ending run();
 
     // What one step of the loop left: how the loop ended, or how long until it next needs a
@@ -114,8 +145,16 @@ class Window {
   private:
     // Its test seams are in toolkit/testing.hpp.
     friend struct testing::WindowSeams;
+    friend Ending serve(const Application& application, const Start& start);
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
+
+// The program's window: opens it on the user's desktop, starts what it shows, and serves it.
+// Where the program may wait (every desktop), this is the loop, and returns how it ended.
+// Where the host owns the loop (a browser page, whose main thread may never sleep), it hands
+// the window and the program over to the host's timers and events and returns at once, with
+// How::hosted. Throws WindowError, with the reason, when no window can be had.
+Ending serve(const Application& application, const Start& start);
 
 }  // namespace toolkit

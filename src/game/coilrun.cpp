@@ -26,6 +26,8 @@ Coilrun::Coilrun(toolkit::Window& window, std::optional<std::uint32_t> seed)
       random_source(seeded(seed)) {
     reset_game();
     root.on_key([this](const toolkit::KeyEvent& event) { handle_keypress(event); });
+    root.on_stroke([this](const toolkit::StrokeEvent& event) { handle_stroke(event); });
+    root.on_tap([this](const toolkit::TapEvent& event) { handle_tap(event); });
     game_loop();
 }
 

@@ -51,6 +51,8 @@ class Coilrun {
     void draw_objects();
 
     void handle_keypress(const toolkit::KeyEvent& event);
+    void handle_stroke(const toolkit::StrokeEvent& event);
+    void handle_tap(const toolkit::TapEvent& event);
 
     static std::string score_label_text(int score);
     static std::string sound_label_text(bool sound_on);

@@ -159,4 +159,40 @@ std::size_t Canvas::count_tagged(std::string_view tag) const {
         items_.begin(), items_.end(), [tag](const Item& item) { return item.tag == tag; }));
 }
 
+namespace {
+
+// A box grown about its centre to at least `reach` a side.
+Box grown_to(const Box& box, double reach) {
+    const auto grow = [reach](double& low, double& high) {
+        const double short_by = reach - (high - low);
+        if (short_by > 0.0) {
+            low -= short_by / 2.0;
+            high += short_by / 2.0;
+        }
+    };
+    Box grown = box;
+    grow(grown.x1, grown.x2);
+    grow(grown.y1, grown.y2);
+    return grown;
+}
+
+bool holds(const Box& box, double x, double y) {
+    return x >= box.x1 && x < box.x2 && y >= box.y1 && y < box.y2;
+}
+
+}  // namespace
+
+ItemId Canvas::item_at(double x, double y, double reach) const {
+    for (auto item = items_.rbegin(); item != items_.rend(); ++item) {
+        std::optional<Box> box = Box{item->x1, item->y1, item->x2, item->y2};
+        if (item->kind == ItemKind::text) {
+            box = text_boxes_ ? text_boxes_(*item) : std::nullopt;
+        }
+        if (box && holds(grown_to(*box, reach), x, y)) {
+            return item->id;
+        }
+    }
+    return 0;
+}
+
 }  // namespace toolkit

@@ -250,6 +250,11 @@ void Painter::paint_within(const Canvas& canvas, const Fit& fit, const Region* o
     raster.finish();
 }
 
+std::optional<Box> Painter::box_painted(ItemId id) const {
+    const Painted* found = find_by_id(painted_, id);
+    return found ? std::optional<Box>(found->box) : std::nullopt;
+}
+
 Box Painter::box_of(const Item& item, Painted& painted) {
     if (item.kind != ItemKind::text) {
         return {item.x1, item.y1, item.x2, item.y2};

@@ -38,6 +38,9 @@ class Painter {
     // picture. Returns the output pixels it painted, all within the output.
     Region paint_changes(const Canvas& canvas, const Pixels& target, bool everything);
 
+    // Where an item lay, in the canvas's units, when it was last painted onto the screen.
+    std::optional<Box> box_painted(ItemId id) const;
+
   private:
     // One per canvas item, in the canvas's order: where it lies, and a text's layout.
     struct Painted {

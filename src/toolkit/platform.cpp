@@ -4,6 +4,35 @@
 
 namespace toolkit {
 
+void Input::key(std::string keysym, bool repeat) {
+    DesktopEvent event{DesktopEvent::Kind::key, std::move(keysym), repeat};
+    arrived_.push_back(std::move(event));
+}
+
+void Input::pointer(PointerPhase phase, int pointer, double x, double y) {
+    DesktopEvent event{DesktopEvent::Kind::pointer, {}};
+    event.phase = phase;
+    event.pointer = pointer;
+    event.x = x;
+    event.y = y;
+    arrived_.push_back(std::move(event));
+}
+
+void Input::close() {
+    arrived_.push_back({DesktopEvent::Kind::close, {}});
+}
+
+void Input::repaint() {
+    arrived_.push_back({DesktopEvent::Kind::repaint, {}});
+}
+
+void Input::hand_over(std::deque<DesktopEvent>& into) {
+    while (!arrived_.empty()) {
+        into.push_back(std::move(arrived_.front()));
+        arrived_.pop_front();
+    }
+}
+
 Size frame_size_within(Size wanted, Size screen) {
     return {std::clamp(wanted.width, 1, std::max(1, screen.width)),
             std::clamp(wanted.height, 1, std::max(1, screen.height))};

@@ -15,6 +15,7 @@ namespace toolkit {
 struct DesktopEvent {
     enum class Kind {
         key,      // a press, or a repeat of a held key; `keysym` names it
+        pointer,  // a finger, pen or held mouse button went down, moved, lifted or was taken
         repaint,  // the picture shown was lost or the window changed size: paint all of it
         close,    // the person asked for the window to close
     };
@@ -22,7 +23,32 @@ struct DesktopEvent {
     std::string keysym;
     // A key held down, repeated by the keyboard rather than pressed again.
     bool repeat = false;
+    // A pointer's: which one (fingers down together differ), and where, in the desktop's units.
+    PointerPhase phase = PointerPhase::down;
+    int pointer = 0;
+    double x = 0.0;
+    double y = 0.0;
 };
+
+// The one way into the core for what a desktop sends: every platform, and every part of one,
+// hands its input over through these, in the order it came.
+class Input {
+  public:
+    void key(std::string keysym, bool repeat);
+    void pointer(PointerPhase phase, int pointer, double x, double y);
+    void close();
+    void repaint();
+
+    bool waiting() const { return !arrived_.empty(); }
+    // Moves what came, in order, to the end of `into`.
+    void hand_over(std::deque<DesktopEvent>& into);
+
+  private:
+    std::deque<DesktopEvent> arrived_;
+};
+
+// A program and its window, handed over to a host that owns the loop.
+struct Hosted;
 
 // A display server that accepts the connection and never answers is given this long at start.
 constexpr std::chrono::milliseconds kConnectBound{3000};
@@ -44,6 +70,11 @@ class Platform {
     virtual Size size() const = 0;
     virtual void show() = 0;
 
+    // False where the host owns the loop and nothing may sleep (a page): it is handed the
+    // program instead, and calls its steps from its own timers and events.
+    virtual bool can_wait() const { return true; }
+    virtual void host(Hosted& hosted);
+
     // Sends what was asked of the desktop, then sleeps until an event comes (a key the
     // platform repeats itself falling due among them), the program is asked to end, or
     // `timeout_ms` passes (never, when negative). Does not sleep while events wait.
@@ -51,10 +82,7 @@ class Platform {
     // Hands over, in order, the events that have arrived or fallen due, without sleeping.
     void take_events(std::deque<DesktopEvent>& into) {
         read_events();
-        while (!arrived_.empty()) {
-            into.push_back(std::move(arrived_.front()));
-            arrived_.pop_front();
-        }
+        input_.hand_over(into);
     }
     // Set once the program was asked to end: a signal, the session ending.
     virtual bool end_requested() const = 0;
@@ -76,15 +104,19 @@ class Platform {
     virtual void show_frame(const Region& changed) = 0;
 
   protected:
-    // Reads what the desktop sent meanwhile into arrived(), without sleeping.
+    // Reads what the desktop sent meanwhile into input(), without sleeping.
     virtual void read_events() {}
-    // Where a platform puts each event as it comes, in the order it came.
-    std::deque<DesktopEvent>& arrived() { return arrived_; }
-    bool events_arrived() const { return !arrived_.empty(); }
+    // Where a platform hands over each event as it comes.
+    Input& input() { return input_; }
+    bool events_arrived() const { return input_.waiting(); }
 
   private:
-    std::deque<DesktopEvent> arrived_;
+    Input input_;
 };
+
+// One step of a hosted program, for its host to call: how long until it next needs one (-1
+// when only an event can bring it), or -2 once it has ended, the program and its window gone.
+int step_hosted(Hosted& hosted);
 
 // The largest frame worth keeping for a desktop whose screens are at most `screen` pixels: a
 // window made larger than any screen shows no more of itself.

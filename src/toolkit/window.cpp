@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <deque>
 #include <map>
+#include <stdexcept>
 
+#include "toolkit/fit.hpp"
+#include "toolkit/gestures.hpp"
 #include "toolkit/headless/headless_platform.hpp"
 #include "toolkit/paint.hpp"
 #include "toolkit/pixels.hpp"
@@ -41,6 +44,32 @@ void drop_piled_up_repeats(std::deque<DesktopEvent>& events) {
     }
 }
 
+// A pointer's moves that waited out a hold are merged the same way, into the last place it
+// reached between its press and its lift: the game goes on from where the finger is.
+void merge_piled_up_moves(std::deque<DesktopEvent>& events) {
+    std::map<int, bool> later_is_move;
+    for (auto event = events.end(); event != events.begin();) {
+        --event;
+        if (event->kind != DesktopEvent::Kind::pointer) {
+            continue;
+        }
+        const bool move = event->phase == PointerPhase::move;
+        const auto later = later_is_move.find(event->pointer);
+        if (move && later != later_is_move.end() && later->second) {
+            event = events.erase(event);
+            continue;
+        }
+        later_is_move[event->pointer] = move;
+    }
+}
+
+// What a finger needs of a target, and the longest a stroke's leg may be, in CSS pixels,
+// which desktops' units are near.
+constexpr double kFingerSide = 44.0;
+constexpr double kLongestLeg = 40.0;
+// Shorter than this, a tap's own wobble would stroke.
+constexpr double kShortestLeg = 8.0;
+
 std::unique_ptr<Platform> open_platform(Desktop desktop, const Application& application) {
     if (desktop == Desktop::in_memory) {
         return open_headless_platform();
@@ -68,6 +97,8 @@ struct Window::Impl {
             key_handler(event);
         }
     }
+    void handle_pointer(const DesktopEvent& event);
+    std::optional<Fit> fit_shown() const;
 
     bool held() const { return tone->holding().has_value(); }
     bool fire_next_timer();
@@ -89,12 +120,19 @@ struct Window::Impl {
     TimerQueue timers;
     std::deque<DesktopEvent> events;
     std::function<void(const KeyEvent&)> key_handler;
+    std::function<void(const StrokeEvent&)> stroke_handler;
+    std::function<void(const TapEvent&)> tap_handler;
+    Gestures gestures;
+    // The frame last shown, in pixels: where the picture lies under a pointer.
+    Size frame_size;
     testing::TimerTrace timer_trace;
     std::string title;
     bool closed = false;
     bool shown = false;
     // A repaint of everything was asked for and not yet done.
     bool repaint_owed = false;
+    // Tones held the loop since events were last handled.
+    bool waited_out_a_hold = false;
 };
 
 Window::Window(Desktop desktop, const Application& application)
@@ -113,6 +151,8 @@ std::string Window::title() const {
 
 Canvas& Window::create_canvas(int width, int height, std::string_view background, int grid) {
     impl_->canvas = std::make_unique<Canvas>(width, height, background, grid);
+    impl_->canvas->measure_texts_with(
+        [this](const Item& item) { return impl_->painter.box_painted(item.id); });
     impl_->platform->set_content_size({width, height},
                                       {std::max(1, width / 4), std::max(1, height / 4)});
     return *impl_->canvas;
@@ -151,6 +191,14 @@ void Window::on_key(std::function<void(const KeyEvent&)> handler) {
     impl_->key_handler = std::move(handler);
 }
 
+void Window::on_stroke(std::function<void(const StrokeEvent&)> handler) {
+    impl_->stroke_handler = std::move(handler);
+}
+
+void Window::on_tap(std::function<void(const TapEvent&)> handler) {
+    impl_->tap_handler = std::move(handler);
+}
+
 std::string Window::decoration_notice() const {
     return impl_->platform->decoration_notice();
 }
@@ -163,7 +211,42 @@ Tone& Window::tone() {
     return *impl_->tone;
 }
 
+struct Hosted {
+    // Made in this order, and gone in the other: the program before its window.
+    std::unique_ptr<Window> window;
+    std::shared_ptr<void> program;
+};
+
+void Platform::host(Hosted&) {
+    throw std::logic_error("this platform runs its own loop");
+}
+
+int step_hosted(Hosted& hosted) {
+    const Window::Turn turn = hosted.window->step();
+    if (!turn.ended) {
+        return turn.wait_ms;
+    }
+    delete &hosted;
+    return -2;
+}
+
+Ending serve(const Application& application, const Start& start) {
+    auto hosted = std::make_unique<Hosted>();
+    hosted->window = std::make_unique<Window>(Desktop::user, application);
+    hosted->program = start(*hosted->window);
+    Platform& platform = *hosted->window->impl_->platform;
+    if (platform.can_wait()) {
+        return hosted->window->run();
+    }
+    // The host owns it from here, until its last step.
+    platform.host(*hosted.release());
+    return {Ending::How::hosted, {}};
+}
+
 Ending Window::run() {
+    if (!impl_->platform->can_wait()) {
+        throw std::logic_error("the host owns this window's loop: serve() hands it over");
+    }
     impl_->closed = false;
     while (true) {
         const Turn turn = step();
@@ -181,6 +264,7 @@ Window::Turn Window::step() {
     if (const std::optional<Ending> end = self.ending()) {
         return {end, -1};
     }
+    self.waited_out_a_hold = self.waited_out_a_hold || self.held();
     if (!self.held()) {
         self.show_once();
         self.present_if_changed();
@@ -260,6 +344,10 @@ bool Window::Impl::fire_next_timer() {
 
 void Window::Impl::handle_queued_events() {
     drop_piled_up_repeats(events);
+    if (waited_out_a_hold) {
+        merge_piled_up_moves(events);
+        waited_out_a_hold = false;
+    }
     for (std::size_t taken = 0; taken < kEventsPerWake && !events.empty() && !closed && !held();
          ++taken) {
         const DesktopEvent event = std::move(events.front());
@@ -276,12 +364,45 @@ void Window::Impl::handle(const DesktopEvent& event) {
         case DesktopEvent::Kind::key:
             call_key_handler({event.keysym});
             break;
+        case DesktopEvent::Kind::pointer:
+            handle_pointer(event);
+            break;
         case DesktopEvent::Kind::repaint:
             repaint_owed = true;
             break;
         case DesktopEvent::Kind::close:
             closed = true;
             break;
+    }
+}
+
+std::optional<Fit> Window::Impl::fit_shown() const {
+    if (!canvas || frame_size.width <= 0 || frame_size.height <= 0) {
+        return std::nullopt;
+    }
+    return fit_picture(frame_size.width, frame_size.height, *canvas);
+}
+
+// A stroke's leg is a cell's width on the screen, within bounds; a tap's point and reach are
+// in the canvas's units. Nothing is known of a pointer before the first picture.
+void Window::Impl::handle_pointer(const DesktopEvent& event) {
+    const std::optional<Fit> fit = fit_shown();
+    const Size units = platform->size();
+    if (!fit || units.width <= 0) {
+        return;
+    }
+    const double pixels_per_unit = static_cast<double>(frame_size.width) / units.width;
+    const double cell =
+        canvas->grid() > 0 ? canvas->grid() * fit->scale / pixels_per_unit : kLongestLeg;
+    const double leg = std::clamp(cell, kShortestLeg, kLongestLeg);
+    const Gestures::Outcome outcome = gestures.take(event, leg);
+    if (outcome.stroke && stroke_handler) {
+        stroke_handler({*outcome.stroke});
+    }
+    if (outcome.tap && tap_handler) {
+        const double x = (outcome.tap->x * pixels_per_unit - fit->offset_x) / fit->scale;
+        const double y = (outcome.tap->y * pixels_per_unit - fit->offset_y) / fit->scale;
+        tap_handler({x, y, kFingerSide * pixels_per_unit / fit->scale});
     }
 }
 
@@ -312,6 +433,7 @@ void Window::Impl::present(bool everything) {
         repaint_owed = repaint_owed || everything;
         return;
     }
+    frame_size = {frame.pixels.width, frame.pixels.height};
     const Region damage = painter.paint_changes(*canvas, frame.pixels, everything || frame.fresh);
     platform->show_frame(damage);
     canvas->forget_changes();
@@ -354,6 +476,15 @@ void queue_key(Window& window, const std::string& keysym, bool repeat) {
     WindowSeams::of(window).events.push_back({DesktopEvent::Kind::key, keysym, repeat});
 }
 
+void queue_pointer(Window& window, PointerPhase phase, int pointer, double x, double y) {
+    DesktopEvent event{DesktopEvent::Kind::pointer, {}};
+    event.phase = phase;
+    event.pointer = pointer;
+    event.x = x;
+    event.y = y;
+    WindowSeams::of(window).events.push_back(event);
+}
+
 void queue_close(Window& window) {
     WindowSeams::of(window).events.push_back({DesktopEvent::Kind::close, {}});
 }
@@ -368,6 +499,22 @@ std::uint32_t pixel_shown(const Window& window, int x, int y) {
     const auto* headless =
         dynamic_cast<const HeadlessPlatform*>(WindowSeams::of(window).platform.get());
     return headless ? headless->pixel_shown(x, y) : 0;
+}
+
+std::vector<std::uint32_t> paint_picture(const Canvas& canvas, int width, int height) {
+    PixelBuffer buffer;
+    if (width <= 0 || height <= 0 || !buffer.remake(width, height)) {
+        return {};
+    }
+    Painter painter;
+    painter.paint(canvas, buffer.pixels());
+    std::vector<std::uint32_t> picture(static_cast<std::size_t>(width) * height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            picture[static_cast<std::size_t>(y) * width + x] = buffer.rgb_at(x, y);
+        }
+    }
+    return picture;
 }
 
 void set_timer_trace(Window& window, TimerTrace trace) {

@@ -14,7 +14,7 @@ tear_down_with end_game
 tear_down_with desktop_down
 tear_down_with stop_sound_server
 
-canvas_size() { run_script "var c = document.getElementById('coilrun'); return c.width + ' ' + c.height"; }
+canvas_size() { run_script "var c = document.getElementById('canvas'); return c.width + ' ' + c.height"; }
 # The canvas in device pixels, the viewport's CSS size times the ratio, and every segment of
 # the picture sharp.
 canvas_is() {

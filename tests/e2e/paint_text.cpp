@@ -7,8 +7,9 @@
 #include <memory>
 #include <string>
 
-#include "display/text_alone.hpp"
-#include "toolkit/pixels.hpp"
+#include <vector>
+
+#include "text_alone.hpp"
 
 namespace {
 
@@ -16,7 +17,7 @@ struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
-bool write_ppm(const toolkit::PixelBuffer& buffer, int width, int height, const char* path) {
+bool write_ppm(const std::vector<std::uint32_t>& picture, int width, int height, const char* path) {
     const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path, "wb"));
     if (!file) {
         return false;
@@ -24,7 +25,7 @@ bool write_ppm(const toolkit::PixelBuffer& buffer, int width, int height, const 
     std::fprintf(file.get(), "P6\n%d %d\n255\n", width, height);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            const std::uint32_t pixel = buffer.rgb_at(x, y);
+            const std::uint32_t pixel = picture[static_cast<std::size_t>(y) * width + x];
             const unsigned char rgb[] = {static_cast<unsigned char>(pixel >> 16),
                                          static_cast<unsigned char>(pixel >> 8),
                                          static_cast<unsigned char>(pixel)};
@@ -43,9 +44,9 @@ int main(int argc, char** argv) {
     }
     const int width = std::atoi(argv[1]);
     const int height = std::atoi(argv[2]);
-    toolkit::PixelBuffer painting;
-    if (!paint_text_alone(painting, width, height, std::atof(argv[3]), std::atof(argv[4]),
-                          std::atoi(argv[5]), argv[6])) {
+    const std::vector<std::uint32_t> painting = paint_text_alone(
+        width, height, std::atof(argv[3]), std::atof(argv[4]), std::atoi(argv[5]), argv[6]);
+    if (painting.empty()) {
         std::fprintf(stderr, "paint_text: no picture of %d x %d\n", width, height);
         return 1;
     }

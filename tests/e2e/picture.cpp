@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <memory>
 
-#include "display/text_alone.hpp"
 #include "game/coilrun.hpp"
+#include "text_alone.hpp"
 #include "toolkit/canvas.hpp"
 #include "toolkit/pixels.hpp"
 
@@ -222,15 +222,16 @@ int count_differing(const Picture& p, const Picture& other, const std::vector<st
 
 // X Y POINTS TEXT X1 Y1 X2 Y2, the box in board coordinates.
 int compare_text(const Picture& p, const std::vector<std::string>& args) {
-    toolkit::PixelBuffer painting;
-    if (!paint_text_alone(painting, p.width(), p.height(), std::atof(args[0].c_str()),
-                          std::atof(args[1].c_str()), number(args, 2), args[3])) {
+    const std::vector<std::uint32_t> painting =
+        paint_text_alone(p.width(), p.height(), std::atof(args[0].c_str()),
+                         std::atof(args[1].c_str()), number(args, 2), args[3]);
+    if (painting.empty()) {
         return 2;
     }
     Picture painted(p.width(), p.height(), true);
     for (int y = 0; y < p.height(); ++y) {
         for (int x = 0; x < p.width(); ++x) {
-            const std::uint32_t pixel = painting.rgb_at(x, y);
+            const std::uint32_t pixel = painting[static_cast<std::size_t>(y) * p.width() + x];
             painted.set(x, y,
                         {static_cast<int>((pixel >> 16) & 0xff),
                          static_cast<int>((pixel >> 8) & 0xff), static_cast<int>(pixel & 0xff)});

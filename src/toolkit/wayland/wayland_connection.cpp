@@ -100,7 +100,7 @@ const wl_registry_listener kRegistryListener{Connection::on_global, Connection::
 
 }  // namespace
 
-Connection::Connection(DisplayPtr display, std::deque<DesktopEvent>& events)
+Connection::Connection(DisplayPtr display, Input& events)
     : display_(std::move(display)),
       registry_(wl_display_get_registry(display_.get())),
       keyboard_(events) {

@@ -36,7 +36,7 @@ class Connection {
     using Clock = std::chrono::steady_clock;
 
     // Throws WindowError when the compositor does not answer or lacks what a window needs.
-    Connection(DisplayPtr display, std::deque<DesktopEvent>& events);
+    Connection(DisplayPtr display, Input& events);
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;

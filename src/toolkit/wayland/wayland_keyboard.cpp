@@ -109,7 +109,7 @@ void Keyboard::queue_key(std::uint32_t keycode, bool repeat) {
         return;
     }
     if (std::string name = key_name(state_.get(), keycode, latin_layout_); !name.empty()) {
-        events_.push_back({DesktopEvent::Kind::key, std::move(name), repeat});
+        events_.key(std::move(name), repeat);
     }
 }
 

@@ -17,7 +17,7 @@ class Keyboard {
   public:
     using Clock = std::chrono::steady_clock;
 
-    explicit Keyboard(std::deque<DesktopEvent>& events) : events_(events) {}
+    explicit Keyboard(Input& events) : events_(events) {}
     Keyboard(const Keyboard&) = delete;
     Keyboard& operator=(const Keyboard&) = delete;
 
@@ -50,7 +50,7 @@ class Keyboard {
     void queue_key(std::uint32_t keycode, bool repeat);
     void stop_repeat() { repeat_key_.reset(); }
 
-    std::deque<DesktopEvent>& events_;
+    Input& events_;
     SeatPtr seat_;
     std::uint32_t seat_name_ = 0;
     // Declared after its seat, so that it goes first.

@@ -41,8 +41,8 @@ void keep_wayland_log(const char* format, va_list arguments) {
 class WaylandPlatform final : public Platform {
   public:
     WaylandPlatform(DisplayPtr display, const Application& application)
-        : connection_(std::move(display), arrived()),
-          toplevel_(connection_, arrived(), application.id),
+        : connection_(std::move(display), input()),
+          toplevel_(connection_, input(), application.id),
           buffers_(connection_.shm(), application.name) {}
 
     void set_title(const std::string& title) override { toplevel_.set_title(title); }
@@ -81,7 +81,7 @@ void WaylandPlatform::wait(int timeout_ms) {
     if (lost()) {
         return;
     }
-    // Events already dispatched wait in arrived(), which the descriptor no longer shows.
+    // Events already dispatched wait in input(), which the descriptor no longer shows.
     const int bound = events_arrived() ? 0 : until_next_repeat(timeout_ms);
     const bool readable = EndSignals::wait_for(connection_.descriptor(), bound);
     read_from_compositor(readable);

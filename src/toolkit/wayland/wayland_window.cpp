@@ -40,8 +40,7 @@ libdecor_interface kDecorInterface = decor_interface();
 
 }  // namespace
 
-Toplevel::Toplevel(Connection& connection, std::deque<DesktopEvent>& events,
-                   const std::string& application_id)
+Toplevel::Toplevel(Connection& connection, Input& events, const std::string& application_id)
     : connection_(connection),
       events_(events),
       surface_(wl_compositor_create_surface(connection.compositor())) {
@@ -230,7 +229,7 @@ void Toplevel::on_configure(libdecor_frame* frame, libdecor_configuration* confi
 }
 
 void Toplevel::on_close(libdecor_frame*, void* data) {
-    static_cast<Toplevel*>(data)->events_.push_back({DesktopEvent::Kind::close, {}});
+    static_cast<Toplevel*>(data)->events_.close();
 }
 
 void Toplevel::on_commit(libdecor_frame*, void* data) {

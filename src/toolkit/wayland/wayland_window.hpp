@@ -20,8 +20,7 @@ namespace toolkit::wayland {
 class Toplevel {
   public:
     // Throws WindowError when the compositor cannot show a window.
-    Toplevel(Connection& connection, std::deque<DesktopEvent>& events,
-             const std::string& application_id);
+    Toplevel(Connection& connection, Input& events, const std::string& application_id);
     ~Toplevel();
     Toplevel(const Toplevel&) = delete;
     Toplevel& operator=(const Toplevel&) = delete;
@@ -59,10 +58,10 @@ class Toplevel {
     void refit();
     SurfaceScale wanted_scale() const;
     Size largest_output() const;
-    void repaint() { events_.push_back({DesktopEvent::Kind::repaint, {}}); }
+    void repaint() { events_.repaint(); }
 
     Connection& connection_;
-    std::deque<DesktopEvent>& events_;
+    Input& events_;
     SurfacePtr surface_;
     ViewportPtr viewport_;
     FractionalScalePtr fractional_scale_;

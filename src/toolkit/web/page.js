@@ -1,48 +1,84 @@
-// The page's side of the toolkit's web platform: its canvas, keys, viewport and pixel ratio,
-// the browser's text, Web Audio, and the timers that call the loop's steps. The C++ side calls
-// in through EM_JS; the page calls back through the exported coilrun_* functions.
-var Coilrun = {
+// The page's side of the toolkit's web platform: its canvas, keys, pointers, viewport and
+// pixel ratio, the browser's text, Web Audio, and the timers that call the loop's steps. The
+// C++ side calls in through EM_JS; the page calls back through the exported toolkit_*
+// functions, handing back the platform and the hosted program it was given.
+var Toolkit = {
   canvas: null,
   context: null,
+  platform: 0,
+  hosted: 0,
   timer: null,
   hidden: false,
   audio: null,
   cue: null,
   sounding: [],
+  pressed: {},
+  exact: null,
 
-  open: function (background) {
+  open: function (background, platform) {
     var colour = '#' + ('000000' + background.toString(16)).slice(-6);
     document.documentElement.style.background = colour;
     document.body.style.background = colour;
-    this.canvas = document.getElementById('coilrun');
+    this.platform = platform;
+    this.canvas = document.getElementById('canvas');
     this.context = this.canvas.getContext('2d', { alpha: false });
     this.fit();
     var self = this;
     window.addEventListener('resize', function () { self.resized(); });
     this.watchRatio();
+    this.watchBackingStore();
     window.addEventListener('keydown', function (event) { self.keydown(event); });
-    window.addEventListener('pointerdown', function () { self.wakeSound(); });
+    this.listenToPointers();
+    this.keepBrowserGesturesOff();
     document.addEventListener('visibilitychange', function () { self.visibility(); });
     this.hidden = document.visibilityState === 'hidden';
   },
+  // From now on the page's timers and events call the program's steps.
+  host: function (hosted) {
+    this.hosted = hosted;
+    this.stepNow();
+  },
 
-  // The viewport in CSS pixels, and the canvas's backing store that times the pixel ratio.
-  cssWidth: function () { return Math.max(1, window.innerWidth); },
-  cssHeight: function () { return Math.max(1, window.innerHeight); },
-  deviceWidth: function () { return Math.max(1, Math.round(this.cssWidth() * window.devicePixelRatio)); },
-  deviceHeight: function () { return Math.max(1, Math.round(this.cssHeight() * window.devicePixelRatio)); },
+  // The canvas in CSS pixels: the viewport less the safe areas of a notch or rounded corners.
+  box: function () { return this.canvas.getBoundingClientRect(); },
+  cssWidth: function () { return Math.max(1, Math.round(this.box().width)); },
+  cssHeight: function () { return Math.max(1, Math.round(this.box().height)); },
+  // The backing store is the device pixels the canvas covers: exactly, where the engine tells
+  // them (a CSS size times a fractional ratio, rounded, can be a pixel off and blur).
+  deviceWidth: function () {
+    return this.exact ? this.exact.width : Math.max(1, Math.round(this.box().width * window.devicePixelRatio));
+  },
+  deviceHeight: function () {
+    return this.exact ? this.exact.height : Math.max(1, Math.round(this.box().height * window.devicePixelRatio));
+  },
   fit: function () {
-    this.canvas.style.width = this.cssWidth() + 'px';
-    this.canvas.style.height = this.cssHeight() + 'px';
     if (this.canvas.width !== this.deviceWidth() || this.canvas.height !== this.deviceHeight()) {
       this.canvas.width = this.deviceWidth();
       this.canvas.height = this.deviceHeight();
     }
   },
   resized: function () {
+    if (!this.platform) return;
     this.fit();
-    _coilrun_repaint();
+    _toolkit_repaint(this.platform);
     this.stepNow();
+  },
+  watchBackingStore: function () {
+    if (typeof ResizeObserver === 'undefined') return;
+    var self = this;
+    var observer = new ResizeObserver(function (entries) {
+      var entry = entries[entries.length - 1];
+      var size = entry.devicePixelContentBoxSize && entry.devicePixelContentBoxSize[0];
+      var exact = size ? { width: Math.max(1, size.inlineSize), height: Math.max(1, size.blockSize) } : null;
+      var same = exact && self.exact && exact.width === self.exact.width && exact.height === self.exact.height;
+      self.exact = exact;
+      if (!same) self.resized();
+    });
+    try {
+      observer.observe(this.canvas, { box: 'device-pixel-content-box' });
+    } catch (e) {
+      observer.observe(this.canvas);
+    }
   },
   // A zoom, or the window moved to a monitor of another scale, changes the ratio.
   watchRatio: function () {
@@ -59,6 +95,58 @@ var Coilrun = {
   show: function () {
     this.canvas.style.visibility = 'visible';
     if (performance.mark) performance.mark('first-picture');
+  },
+
+  // Fingers, pens and a mouse with its main button held, each by its own id, at points of
+  // the canvas in CSS pixels. Each press wakes the sound, as a key does.
+  phases: { down: 0, move: 1, up: 2, cancel: 3 },
+  listenToPointers: function () {
+    var self = this;
+    var canvas = this.canvas;
+    canvas.addEventListener('pointerdown', function (event) {
+      self.wakeSound();
+      if (event.pointerType === 'mouse' && event.button !== 0) return;
+      event.preventDefault();
+      try { canvas.setPointerCapture(event.pointerId); } catch (e) { }
+      self.pressed[event.pointerId] = true;
+      self.pointer('down', event);
+    });
+    canvas.addEventListener('pointermove', function (event) {
+      if (!self.pressed[event.pointerId]) return;
+      event.preventDefault();
+      self.pointer('move', event);
+    });
+    canvas.addEventListener('pointerup', function (event) {
+      self.wakeSound();
+      if (!self.pressed[event.pointerId]) return;
+      delete self.pressed[event.pointerId];
+      self.pointer('up', event);
+    });
+    var cancelled = function (event) {
+      if (!self.pressed[event.pointerId]) return;
+      delete self.pressed[event.pointerId];
+      self.pointer('cancel', event);
+    };
+    canvas.addEventListener('pointercancel', cancelled);
+    canvas.addEventListener('lostpointercapture', cancelled);
+  },
+  pointer: function (phase, event) {
+    if (!this.platform) return;
+    var box = this.box();
+    _toolkit_pointer(this.platform, this.phases[phase], event.pointerId,
+                     event.clientX - box.left, event.clientY - box.top);
+    this.stepNow();
+  },
+  // The board is the game's: no scrolling, pull to refresh, zoom by pinch or double tap,
+  // selection, callout or menu on a long press. The stylesheet does most; these do the rest
+  // where an engine still acts (Safari's pinch gestures, its double-tap zoom).
+  keepBrowserGesturesOff: function () {
+    var stop = function (event) { event.preventDefault(); };
+    document.addEventListener('contextmenu', stop);
+    document.addEventListener('selectstart', stop);
+    document.addEventListener('dblclick', stop);
+    document.addEventListener('gesturestart', stop);
+    document.addEventListener('touchmove', stop, { passive: false });
   },
 
   // 0x00RRGGBB words into a canvas's RGBA: the page's own, or any other.
@@ -114,25 +202,24 @@ var Coilrun = {
     }
     return event.key && event.key.length === 1 ? event.key : null;
   },
-  // The game's keys are the game's, so that nothing scrolls; the browser keeps its own
-  // (reload, close, full screen, zoom), all of which come with a modifier or a function key.
+  // Every key without a modifier is the page's, so that none of them scrolls or finds; the
+  // browser keeps its own shortcuts (reload, close, full screen, zoom, its tools), all of which
+  // come with a modifier or are function keys.
   takes: function (event, name) {
     if (event.ctrlKey || event.altKey || event.metaKey) return false;
-    return name === 'Up' || name === 'Down' || name === 'Left' || name === 'Right' ||
-      name === 'space' || name === 's' || name === 'S';
+    return !!name && !/^F[0-9]{1,2}$/.test(name);
   },
   keydown: function (event) {
     var name = this.keysym(event);
     if (this.takes(event, name)) event.preventDefault();
     this.wakeSound();
-    if (!name) return;
-    ccall('coilrun_key', null, ['string', 'number'], [name, event.repeat ? 1 : 0]);
+    if (!name || !this.platform) return;
+    ccall('toolkit_key', null, ['number', 'string', 'number'], [this.platform, name, event.repeat ? 1 : 0]);
     this.stepNow();
   },
 
   // The steps: each says how long until the next; an event brings one at once. A hidden page
   // waits until it is seen again, rather than stepping at the browser's throttled pace.
-  drive: function () { this.stepNow(); },
   schedule: function (ms) {
     if (this.timer !== null) clearTimeout(this.timer);
     this.timer = null;
@@ -141,8 +228,14 @@ var Coilrun = {
     this.timer = setTimeout(function () { self.timer = null; self.stepNow(); }, ms);
   },
   stepNow: function () {
-    if (this.hidden) return;
-    this.schedule(_coilrun_step());
+    if (this.hidden || !this.hosted) return;
+    var wait = _toolkit_step(this.hosted);
+    if (wait === -2) {
+      // The program has ended, its window and platform with it.
+      this.hosted = 0;
+      this.platform = 0;
+    }
+    this.schedule(wait);
   },
   visibility: function () {
     this.hidden = document.visibilityState === 'hidden';

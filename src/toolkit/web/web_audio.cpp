@@ -14,12 +14,12 @@ namespace toolkit {
 namespace {
 
 // clang-format off
-EM_JS(int, page_has_web_audio, (), { return Coilrun.hasWebAudio() ? 1 : 0; });
+EM_JS(int, page_has_web_audio, (), { return Toolkit.hasWebAudio() ? 1 : 0; });
 EM_JS(void, page_tone, (int freq, int duration_ms, int new_cue, double after_ms, int fade_ms,
                        double level), {
-    Coilrun.tone(freq, duration_ms, new_cue != 0, after_ms, fade_ms, level);
+    Toolkit.tone(freq, duration_ms, new_cue != 0, after_ms, fade_ms, level);
 });
-EM_JS(void, page_silence, (), { Coilrun.silence(); });
+EM_JS(void, page_silence, (), { Toolkit.silence(); });
 // clang-format on
 
 class WebAudio final : public SoundOutput {

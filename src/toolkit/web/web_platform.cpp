@@ -1,12 +1,12 @@
-// The page as a desktop: one canvas filling the viewport, its backing store the viewport's
-// size times the device's pixel ratio; keys, resizes and a change of ratio from the page's
-// own events (page.js); the loop's steps called by the page's timers, as its main thread may
-// never sleep.
+// The page as a desktop: one canvas filling the viewport within its safe areas, its backing
+// store the device pixels it covers; keys, pointers, resizes and a change of ratio from the
+// page's own events (page.js). The page's host owns the loop: its timers and events call the
+// hosted program's steps, as its main thread may never sleep. The page holds the platform and
+// the program it was handed, and gives them back with each call.
 #include <emscripten.h>
 
 #include <memory>
 
-#include "toolkit/page_loop.hpp"
 #include "toolkit/pixels.hpp"
 #include "toolkit/platform.hpp"
 
@@ -15,33 +15,31 @@ namespace toolkit {
 namespace {
 
 // clang-format off
-EM_JS(void, page_open, (unsigned background), { Coilrun.open(background); });
+EM_JS(void, page_open, (unsigned background, void* platform), {
+    Toolkit.open(background, platform);
+});
+EM_JS(void, page_close, (), { Toolkit.platform = 0; });
+EM_JS(void, page_host, (void* hosted), { Toolkit.host(hosted); });
 EM_JS(void, page_set_title, (const char* title), { document.title = UTF8ToString(title); });
 EM_JS(void, page_set_icon, (const unsigned* words, int width, int height, int stride), {
-    Coilrun.setIcon(HEAPU32, words >> 2, width, height, stride);
+    Toolkit.setIcon(HEAPU32, words >> 2, width, height, stride);
 });
-EM_JS(void, page_show, (), { Coilrun.show(); });
-EM_JS(int, page_css_width, (), { return Coilrun.cssWidth(); });
-EM_JS(int, page_css_height, (), { return Coilrun.cssHeight(); });
-EM_JS(int, page_device_width, (), { return Coilrun.deviceWidth(); });
-EM_JS(int, page_device_height, (), { return Coilrun.deviceHeight(); });
+EM_JS(void, page_show, (), { Toolkit.show(); });
+EM_JS(int, page_css_width, (), { return Toolkit.cssWidth(); });
+EM_JS(int, page_css_height, (), { return Toolkit.cssHeight(); });
+EM_JS(int, page_device_width, (), { return Toolkit.deviceWidth(); });
+EM_JS(int, page_device_height, (), { return Toolkit.deviceHeight(); });
 EM_JS(void, page_put, (const unsigned* words, int stride, int x, int y, int width, int height), {
-    Coilrun.put(HEAPU32, words >> 2, stride, x, y, width, height);
+    Toolkit.put(HEAPU32, words >> 2, stride, x, y, width, height);
 });
-EM_JS(void, page_drive, (), { Coilrun.drive(); });
 // clang-format on
-
-class WebPlatform;
-WebPlatform* the_page = nullptr;
-Window* driven = nullptr;
 
 class WebPlatform final : public Platform {
   public:
     explicit WebPlatform(const Application& application) {
-        page_open(word_of(Colour::parse(application.background)));
-        the_page = this;
+        page_open(word_of(Colour::parse(application.background)), this);
     }
-    ~WebPlatform() override { the_page = nullptr; }
+    ~WebPlatform() override { page_close(); }
     WebPlatform(const WebPlatform&) = delete;
     WebPlatform& operator=(const WebPlatform&) = delete;
 
@@ -54,7 +52,9 @@ class WebPlatform final : public Platform {
     Size size() const override { return {page_css_width(), page_css_height()}; }
     void show() override { page_show(); }
 
-    // The page's main thread never sleeps: its timers call the steps.
+    bool can_wait() const override { return false; }
+    void host(Hosted& hosted) override { page_host(&hosted); }
+    // Never called: nothing here may sleep.
     void wait(int) override {}
     bool end_requested() const override { return false; }
     std::optional<std::string> lost() const override { return std::nullopt; }
@@ -69,11 +69,16 @@ class WebPlatform final : public Platform {
         }
     }
 
-    void arrive(DesktopEvent event) { arrived().push_back(std::move(event)); }
+    // What the page's events hand in.
+    Input& page_input() { return input(); }
 
   private:
     PixelBuffer buffer_;
 };
+
+Input& page_input(void* platform) {
+    return static_cast<WebPlatform*>(platform)->page_input();
+}
 
 }  // namespace
 
@@ -85,35 +90,30 @@ std::unique_ptr<Platform> open_desktop_platform(const Application& application) 
 // every size a resize goes through reuse what is there.
 void prepare_memory_for_frames() {}
 
-void run_from_page(Window& window) {
-    driven = &window;
-    page_drive();
-}
-
 }  // namespace toolkit
 
-// Called by page.js.
+// Called by page.js, with the platform or the hosted program it was handed.
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE void coilrun_key(const char* keysym, int repeat) {
-    if (toolkit::the_page != nullptr) {
-        toolkit::the_page->arrive({toolkit::DesktopEvent::Kind::key, keysym, repeat != 0});
-    }
+EMSCRIPTEN_KEEPALIVE void toolkit_key(void* platform, const char* keysym, int repeat) {
+    toolkit::page_input(platform).key(keysym, repeat != 0);
 }
 
-EMSCRIPTEN_KEEPALIVE void coilrun_repaint() {
-    if (toolkit::the_page != nullptr) {
-        toolkit::the_page->arrive({toolkit::DesktopEvent::Kind::repaint, {}});
+EMSCRIPTEN_KEEPALIVE void toolkit_pointer(void* platform, int phase, int pointer, double x,
+                                          double y) {
+    if (phase < 0 || phase > static_cast<int>(toolkit::PointerPhase::cancel)) {
+        return;
     }
+    toolkit::page_input(platform).pointer(static_cast<toolkit::PointerPhase>(phase), pointer, x, y);
 }
 
-// How long until the loop next needs a step, in milliseconds: -1 when only an event can bring
-// one, -2 once it has ended.
-EMSCRIPTEN_KEEPALIVE int coilrun_step() {
-    if (toolkit::driven == nullptr) {
-        return -2;
-    }
-    const toolkit::Window::Turn turn = toolkit::driven->step();
-    return turn.ended ? -2 : turn.wait_ms;
+EMSCRIPTEN_KEEPALIVE void toolkit_repaint(void* platform) {
+    toolkit::page_input(platform).repaint();
+}
+
+// How long until the program next needs a step, in milliseconds: -1 when only an event can
+// bring one, -2 once it has ended.
+EMSCRIPTEN_KEEPALIVE int toolkit_step(void* hosted) {
+    return toolkit::step_hosted(*static_cast<toolkit::Hosted*>(hosted));
 }
 }

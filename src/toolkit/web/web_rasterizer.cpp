@@ -16,15 +16,15 @@ namespace toolkit {
 namespace {
 
 // clang-format off
-EM_JS(int, page_can_draw_text, (), { return Coilrun.canDrawText() ? 1 : 0; });
+EM_JS(int, page_can_draw_text, (), { return Toolkit.canDrawText() ? 1 : 0; });
 // The block's logical and ink boxes, in CSS pixels at `px`, into `into`: x1 y1 x2 y2 twice.
 EM_JS(void, page_measure_text, (const char* text, const char* family, double px, double* into), {
-    Coilrun.measureText(UTF8ToString(text), UTF8ToString(family), px, HEAPF64, into >> 3);
+    Toolkit.measureText(UTF8ToString(text), UTF8ToString(family), px, HEAPF64, into >> 3);
 });
 // The text's coverage, its layout's origin at (x, y) of a mask `width` x `height`.
 EM_JS(void, page_draw_text, (const char* text, const char* family, double px, double x, double y,
                              int width, int height, unsigned char* mask), {
-    Coilrun.drawText(UTF8ToString(text), UTF8ToString(family), px, x, y, width, height, HEAPU8,
+    Toolkit.drawText(UTF8ToString(text), UTF8ToString(family), px, x, y, width, height, HEAPU8,
                      mask);
 });
 // clang-format on

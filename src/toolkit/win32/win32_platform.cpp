@@ -166,13 +166,13 @@ LRESULT Win32Platform::handle(UINT message, WPARAM w, LPARAM l) {
     switch (message) {
         case WM_CLOSE:
             // The loop ends, and the window goes with the platform.
-            arrived().push_back({DesktopEvent::Kind::close, {}});
+            input().close();
             return 0;
         case WM_SIZE: {
             const Size now{LOWORD(l), HIWORD(l)};
             if (now != size_ && now.width > 0 && now.height > 0) {
                 size_ = now;
-                arrived().push_back({DesktopEvent::Kind::repaint, {}});
+                input().repaint();
             }
             return 0;
         }
@@ -187,7 +187,7 @@ LRESULT Win32Platform::handle(UINT message, WPARAM w, LPARAM l) {
             SetWindowPos(window_.get(), nullptr, suggested->left, suggested->top,
                          suggested->right - suggested->left, suggested->bottom - suggested->top,
                          SWP_NOZORDER | SWP_NOACTIVATE);
-            arrived().push_back({DesktopEvent::Kind::repaint, {}});
+            input().repaint();
             return 0;
         }
         case WM_GETMINMAXINFO: {
@@ -219,7 +219,7 @@ void Win32Platform::key_down(WPARAM virtual_key, LPARAM flags) {
     }
     // Bit 30: the key was down already, so this is the keyboard's repeat.
     const bool repeat = (flags & (LPARAM{1} << 30)) != 0;
-    arrived().push_back({DesktopEvent::Kind::key, std::move(name), repeat});
+    input().key(std::move(name), repeat);
 }
 
 // An area uncovered or restored: put back from the frame as it is, or painted anew when the
@@ -232,7 +232,7 @@ void Win32Platform::paint_from_frame() {
         BitBlt(dc, area.left, area.top, area.right - area.left, area.bottom - area.top, frame_.dc(),
                area.left, area.top, SRCCOPY);
     } else {
-        arrived().push_back({DesktopEvent::Kind::repaint, {}});
+        input().repaint();
     }
     EndPaint(window_.get(), &paint);
 }

@@ -275,13 +275,13 @@ void X11Platform::read_from_server(bool readable) {
 }
 
 void X11Platform::translate(XEvent& event) {
-    std::deque<DesktopEvent>& into = arrived();
+    Input& into = input();
     switch (event.type) {
         case KeyPress: {
             const bool repeat = !held_.insert(event.xkey.keycode).second;
             const KeySym keysym = x11::key_symbol(event.xkey, latin_group_);
             if (const char* name = XKeysymToString(keysym); keysym != NoSymbol && name) {
-                into.push_back({DesktopEvent::Kind::key, name, repeat});
+                into.key(name, repeat);
             }
             break;
         }
@@ -294,21 +294,21 @@ void X11Platform::translate(XEvent& event) {
             break;
         case Expose:
             if (event.xexpose.count == 0) {
-                into.push_back({DesktopEvent::Kind::repaint, {}});
+                into.repaint();
             }
             break;
         case ConfigureNotify: {
             const Size now{event.xconfigure.width, event.xconfigure.height};
             if (now != size_) {
                 size_ = now;
-                into.push_back({DesktopEvent::Kind::repaint, {}});
+                into.repaint();
             }
             break;
         }
         case ClientMessage:
             if (event.xclient.format == 32 &&
                 static_cast<Atom>(event.xclient.data.l[0]) == delete_window_) {
-                into.push_back({DesktopEvent::Kind::close, {}});
+                into.close();
             }
             break;
         case MappingNotify:

@@ -145,16 +145,29 @@ keys() {
   in_session POST /actions \
     "{\"actions\": [{\"type\": \"key\", \"id\": \"keyboard\", \"actions\": [${actions%,}]}]}" >/dev/null
 }
-# The probe paints texts as Linux does; the browser's are compared with the page's own painting
-# of them at the picture's size.   text_shown X Y POINTS TEXT X1 Y1 X2 Y2
+# The probe paints texts as Linux does; the browser's are compared with the toolkit's own
+# painting of them at the picture's size, by the tests' painter (build-web/tests/paint-text.js)
+# loaded beside the game in the same page, as only the browser can paint its text.
+#   text_shown X Y POINTS TEXT X1 Y1 X2 Y2
 text_shown() {
-  local shot painted=$WORK/text.png
+  local shot painted=$WORK/text.png painter
+  painter=$(realpath "$(dirname "$COILRUN")/tests/paint-text.js")
   shot=$(picture_source)
   area_of_the_last_look || return 1
-  run_script "var words = ccall('coilrun_paint_text', 'number',
-      ['number', 'number', 'number', 'number', 'number', 'string'],
-      [$AREA_W, $AREA_H, $1, $2, $3, '$4']);
-    return Coilrun.pngOf(HEAPU32, words >> 2, $AREA_W, $AREA_H, $AREA_W).split(',')[1];" | base64 -d >"$painted"
+  run_script "window.textPainter = window.textPainter || new Promise(function (done, failed) {
+      var script = document.createElement('script');
+      script.src = 'file://$painter';
+      script.onload = function () { createTextPainter().then(function (m) { done({ m: m }); }); };
+      script.onerror = failed;
+      document.head.appendChild(script);
+    });
+    return window.textPainter.then(function (painter) {
+      var m = painter.m;
+      var words = m.ccall('paint_text', 'number',
+        ['number', 'number', 'number', 'number', 'number', 'string'],
+        [$AREA_W, $AREA_H, $1, $2, $3, '$4']);
+      return Toolkit.pngOf(m.HEAPU32, words >> 2, $AREA_W, $AREA_H, $AREA_W).split(',')[1];
+    });" | base64 -d >"$painted"
   pictures_alike "$shot" "$painted" "${@:5}"
 }
 

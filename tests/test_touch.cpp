@@ -1,0 +1,237 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "game_fixture.hpp"
+#include "toolkit/testing.hpp"
+#include "toolkit/window.hpp"
+
+using toolkit::PointerPhase;
+
+namespace {
+
+struct Press {
+    PointerPhase phase;
+    int pointer;
+    double x;
+    double y;
+};
+
+struct GestureCase {
+    const char* name;
+    // On a 600 x 400 canvas shown at its own size, a grid of `grid` a cell.
+    int grid;
+    std::vector<Press> presses;
+    std::string seen;
+};
+
+void PrintTo(const GestureCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+std::string name_of(toolkit::Toward toward) {
+    switch (toward) {
+        case toolkit::Toward::up:
+            return "up";
+        case toolkit::Toward::down:
+            return "down";
+        case toolkit::Toward::left:
+            return "left";
+        case toolkit::Toward::right:
+            break;
+    }
+    return "right";
+}
+
+// What a window made of the presses, in order: "down left tap(304,202)".
+std::string gestures_of(int grid, const std::vector<Press>& presses) {
+    toolkit::Window window{toolkit::Desktop::in_memory};
+    window.create_canvas(600, 400, "#1a1a1a", grid);
+    std::string seen;
+    const auto add = [&seen](const std::string& what) { seen += (seen.empty() ? "" : " ") + what; };
+    window.on_stroke([&](const toolkit::StrokeEvent& event) { add(name_of(event.toward)); });
+    window.on_tap([&](const toolkit::TapEvent& event) {
+        add("tap(" + std::to_string(static_cast<int>(event.x)) + "," +
+            std::to_string(static_cast<int>(event.y)) + ")");
+    });
+    for (const Press& press : presses) {
+        toolkit::testing::queue_pointer(window, press.phase, press.pointer, press.x, press.y);
+    }
+    toolkit::testing::queue_close(window);
+    window.run();
+    return seen;
+}
+
+class Gestures : public ::testing::TestWithParam<GestureCase> {};
+
+}  // namespace
+
+// A leg is a cell's width on the screen (here 20 pixels), never more than 40.
+TEST_P(Gestures, PressesAndMovesMakeStrokesAndTaps) {
+    EXPECT_EQ(gestures_of(GetParam().grid, GetParam().presses), GetParam().seen);
+}
+
+constexpr PointerPhase kDown = PointerPhase::down;
+constexpr PointerPhase kMove = PointerPhase::move;
+constexpr PointerPhase kUp = PointerPhase::up;
+constexpr PointerPhase kCancel = PointerPhase::cancel;
+
+INSTANTIATE_TEST_SUITE_P(
+    Pointers, Gestures,
+    ::testing::Values(
+        GestureCase{"ASwipeTurnsBeforeTheFingerLifts",
+                    20,
+                    {{kDown, 1, 100, 100}, {kMove, 1, 100, 110}, {kMove, 1, 101, 121}},
+                    "down"},
+        GestureCase{"OneHeldFingerTurnsTwice",
+                    20,
+                    {{kDown, 1, 100, 100}, {kMove, 1, 100, 125}, {kMove, 1, 75, 127}},
+                    "down left"},
+        GestureCase{
+            "UpThenLeftInOneStroke",
+            20,
+            {{kDown, 1, 300, 200}, {kMove, 1, 300, 178}, {kMove, 1, 278, 176}, {kUp, 1, 278, 176}},
+            "up left"},
+        GestureCase{"LegsOnInTheSameDirectionTurnOnce",
+                    20,
+                    {{kDown, 1, 100, 100},
+                     {kMove, 1, 125, 100},
+                     {kMove, 1, 150, 100},
+                     {kMove, 1, 175, 100},
+                     {kUp, 1, 175, 100}},
+                    "right"},
+        GestureCase{
+            "TheAxisMovedAlongMostWins", 20, {{kDown, 1, 100, 100}, {kMove, 1, 85, 78}}, "up"},
+        GestureCase{"AWobbleIsATapWhereItLifts",
+                    20,
+                    {{kDown, 1, 300, 200}, {kMove, 1, 305, 203}, {kUp, 1, 304, 202}},
+                    "tap(304,202)"},
+        GestureCase{
+            "AStrokeThatComesBackNeverTaps",
+            20,
+            {{kDown, 1, 100, 100}, {kMove, 1, 125, 100}, {kMove, 1, 101, 100}, {kUp, 1, 100, 100}},
+            "right left"},
+        GestureCase{"ACancelledPressDoesNothingMore",
+                    20,
+                    {{kDown, 1, 100, 100},
+                     {kCancel, 1, 100, 100},
+                     {kMove, 1, 100, 150},
+                     {kUp, 1, 100, 150}},
+                    ""},
+        GestureCase{
+            "AMoveWithoutAPressIsNothing", 20, {{kMove, 1, 100, 100}, {kMove, 1, 100, 150}}, ""},
+        GestureCase{"TwoFingersEachTheirOwn",
+                    20,
+                    {{kDown, 1, 100, 100},
+                     {kDown, 2, 400, 300},
+                     {kMove, 1, 125, 100},
+                     {kMove, 2, 400, 275},
+                     {kUp, 2, 400, 275},
+                     {kUp, 1, 125, 100}},
+                    "right up"},
+        GestureCase{"ALegIsNeverLongerThanForty",
+                    100,
+                    {{kDown, 1, 100, 100}, {kMove, 1, 100, 135}, {kMove, 1, 100, 142}},
+                    "down"},
+        GestureCase{"LessThanALegAtLargeCellsStillTaps",
+                    100,
+                    {{kDown, 1, 100, 100}, {kMove, 1, 100, 135}, {kUp, 1, 100, 135}},
+                    "tap(100,135)"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A finger's moves that came while a cue held the game are one move, to where it got to.
+TEST(Window, MovesThatWaitedOutAHoldAreMergedIntoTheLast) {
+    toolkit::Window window{toolkit::Desktop::in_memory};
+    window.create_canvas(600, 400, "#1a1a1a", 20);
+    std::vector<toolkit::Toward> strokes;
+    window.on_stroke([&](const toolkit::StrokeEvent& event) { strokes.push_back(event.toward); });
+    window.step();
+    window.tone().play(440, 200);
+    ASSERT_TRUE(window.tone().holding().has_value());
+    // Up then left on their own; merged, a move up and to the left, further left than up.
+    toolkit::testing::queue_pointer(window, kDown, 1, 300, 200);
+    toolkit::testing::queue_pointer(window, kMove, 1, 300, 178);
+    toolkit::testing::queue_pointer(window, kMove, 1, 270, 176);
+    window.step();
+    EXPECT_TRUE(strokes.empty()) << "nothing is handled while the tones hold the game";
+    toolkit::testing::end_hold(window.tone());
+    window.step();
+    EXPECT_EQ(strokes, std::vector{toolkit::Toward::left});
+}
+
+class TouchTest : public GameTest {
+  protected:
+    void SetUp() override {
+        game.food = kFarFood;
+        // The labels are painted, so that where they lie is known.
+        toolkit::testing::present_now(window);
+    }
+    void tap(double x, double y, double reach = 44.0) { game.handle_tap({x, y, reach}); }
+    const toolkit::Item& sound_label() const { return *game.canvas.find(game.sound_label); }
+};
+
+TEST_F(TouchTest, ATapOnTheSoundLabelSwitchesItAndASecondSwitchesItBack) {
+    const std::string on = sound_label().text;
+    tap(sound_label().x1, sound_label().y1);
+    EXPECT_FALSE(game.sound_on);
+    EXPECT_NE(sound_label().text, on);
+    tap(sound_label().x1, sound_label().y1);
+    EXPECT_TRUE(game.sound_on);
+    EXPECT_EQ(sound_label().text, on);
+}
+
+// The label is shorter than a finger: a tap just below its text still switches it, within
+// half of the finger's side from its middle.
+TEST_F(TouchTest, TheLabelTakesTapsWithinAFingersSide) {
+    const double x = sound_label().x1;
+    const double y = sound_label().y1;
+    tap(x, y + 20);
+    EXPECT_FALSE(game.sound_on) << "a tap 20 units below the label's middle";
+    tap(x, y + 30);
+    EXPECT_FALSE(game.sound_on) << "a tap 30 units below is elsewhere";
+}
+
+TEST_F(TouchTest, ATapElsewhereInPlayChangesNothing) {
+    const std::vector<Cell> before = game.snake;
+    const Direction heading = game.direction;
+    tap(300, 300);
+    tap(game.snake.front().x + 10, game.snake.front().y + 10);
+    EXPECT_TRUE(game.running);
+    EXPECT_TRUE(game.sound_on);
+    EXPECT_EQ(game.snake, before);
+    EXPECT_EQ(game.direction, heading);
+}
+
+TEST_F(TouchTest, ATapAfterTheGameEndedStartsANewOne) {
+    game.sound_on = false;
+    game.game_over();
+    ASSERT_FALSE(game.running);
+    tap(300, 300);
+    EXPECT_TRUE(game.running);
+    EXPECT_EQ(game.score, 0);
+    EXPECT_FALSE(game.sound_on) << "a new game keeps the sound as it was";
+}
+
+TEST_F(TouchTest, AStrokeTurnsAsItsArrowDoesAndNeverStraightBack) {
+    game.direction = Direction::RIGHT;
+    game.handle_stroke({toolkit::Toward::left});
+    EXPECT_EQ(game.direction, Direction::RIGHT);
+    game.handle_stroke({toolkit::Toward::down});
+    EXPECT_EQ(game.direction, Direction::DOWN);
+    game.handle_stroke({toolkit::Toward::up});
+    EXPECT_EQ(game.direction, Direction::DOWN);
+    game.handle_stroke({toolkit::Toward::left});
+    EXPECT_EQ(game.direction, Direction::LEFT);
+}
+
+// On the window, a swipe reaches the game as a turn before the finger lifts.
+TEST_F(TouchTest, ASwipeOnTheWindowTurnsTheSnake) {
+    game.direction = Direction::RIGHT;
+    toolkit::testing::queue_pointer(window, kDown, 1, 300, 100);
+    toolkit::testing::queue_pointer(window, kMove, 1, 302, 125);
+    window.step();
+    EXPECT_EQ(game.direction, Direction::DOWN);
+}

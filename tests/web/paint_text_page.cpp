@@ -1,0 +1,17 @@
+// For the page's own tests, loaded beside the page in the same browser: one text painted as
+// the page paints it, at a picture's size, for a test to compare the page's labels with pixel
+// for pixel; the browser's text cannot be painted anywhere else.
+#include <emscripten.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "../e2e/text_alone.hpp"
+
+extern "C" EMSCRIPTEN_KEEPALIVE const std::uint32_t* paint_text(int width, int height, double x,
+                                                                double y, int points,
+                                                                const char* text) {
+    static std::vector<std::uint32_t> painting;
+    painting = paint_text_alone(width, height, x, y, points, text);
+    return painting.empty() ? nullptr : painting.data();
+}
