@@ -70,6 +70,11 @@ var Toolkit = {
       var entry = entries[entries.length - 1];
       var size = entry.devicePixelContentBoxSize && entry.devicePixelContentBoxSize[0];
       var exact = size ? { width: Math.max(1, size.inlineSize), height: Math.max(1, size.blockSize) } : null;
+      // Believed only where it agrees with the ratio to within the rounding it mends: an
+      // emulated screen (Chromium's device mode) reports its host's pixels instead.
+      var box = self.box(), ratio = window.devicePixelRatio;
+      if (exact && (Math.abs(exact.width - box.width * ratio) > 1.5 ||
+                    Math.abs(exact.height - box.height * ratio) > 1.5)) exact = null;
       var same = exact && self.exact && exact.width === self.exact.width && exact.height === self.exact.height;
       self.exact = exact;
       if (!same) self.resized();

@@ -26,6 +26,14 @@
 #   start_and_end_without_a_display
 #                             the game started where there is no display, for the baseline
 #   PIECES_MAY_BE_THE_DESKTOPS   why the desktop's own sound path may break a tone: unset
+# What a page's driver gives for touch, each failing by default (touch.sh):
+#   phone WIDTH HEIGHT        the page shown on a screen of that many CSS pixels, by touch where
+#                             the engine can (TOUCH_KIND says what its pointers arrive as)
+#   finger_down X Y, finger_to X Y, finger_up
+#                             one finger (or whatever the engine sends) at CSS pixels of the page
+#   swipe X Y [X Y]...        one finger down at the first point, on through the rest and up, as
+#                             quickly as a finger does it
+#   pinch X Y                 two fingers spread apart about a point, where the engine can
 # Sourced after harness.sh and look.sh.
 
 NEEDS_X=1
@@ -40,6 +48,8 @@ driver_must_give() {
   done
 }
 driver_must_give desktop_up game_up keys game_title ask_to_close
+driver_must_give phone finger_down finger_to finger_up swipe pinch
+TOUCH_KIND=
 
 desktop_down() { :; }
 hold_key() { echo "       ${DESKTOP_NAME:-this desktop}'s driver cannot hold a key down"; return 1; }

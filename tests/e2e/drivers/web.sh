@@ -64,12 +64,21 @@ desktop_down() {
   DRIVER_PID=
 }
 
+cdp() { in_session POST /goog/cdp/execute "{\"cmd\": \"$1\", \"params\": $2}"; }
 # A viewport of $1 x $2 CSS pixels, as a window that size would give the page: set through
 # the browser's own emulation of a screen, as a window of the browser's rounds its size to
-# whole device pixels.
+# whole device pixels. On a phone (MOBILE=true), in its orientation.
+MOBILE=false
 set_viewport() {
-  in_session POST /goog/cdp/execute "{\"cmd\": \"Emulation.setDeviceMetricsOverride\",
-    \"params\": {\"width\": $1, \"height\": $2, \"deviceScaleFactor\": $PAGE_SCALE, \"mobile\": false}}" >/dev/null
+  local turned='{"type": "portraitPrimary", "angle": 0}'
+  (($1 > $2)) && turned='{"type": "landscapePrimary", "angle": 90}'
+  cdp Emulation.setDeviceMetricsOverride "{\"width\": $1, \"height\": $2,
+    \"deviceScaleFactor\": $PAGE_SCALE, \"mobile\": $MOBILE, \"screenOrientation\": $turned}" >/dev/null
+  # A phone's viewport is what the page asks for, once it is shown.
+  [[ $MOBILE == true ]] && return 0
+  viewport_is "$1" "$2"
+}
+viewport_is() {
   local inner
   inner=$(viewport)
   [[ "$inner" == "$1 $2" ]] || { echo "       the viewport is $inner, not $1 x $2"; return 1; }
@@ -169,6 +178,50 @@ text_shown() {
       return Toolkit.pngOf(m.HEAPU32, words >> 2, $AREA_W, $AREA_H, $AREA_W).split(',')[1];
     });" | base64 -d >"$painted"
   pictures_alike "$shot" "$painted" "${@:5}"
+}
+
+# A phone: Chromium's emulation of one, its screen of $1 x $2 CSS pixels at a ratio of 3, with
+# touch; the page opened anew on it, as a phone would show it.
+TOUCH_KIND=touch
+phone() {
+  PAGE_SCALE=3 MOBILE=true VIEWPORT="$1 $2"
+  cdp Emulation.setTouchEmulationEnabled '{"enabled": true, "maxTouchPoints": 5}' >/dev/null
+  game_up && viewport_is "$1" "$2"
+}
+# Turned, as a phone is: the same page, its screen now $1 x $2.
+turn_phone() { set_viewport "$1" "$2" && within 2 viewport_is "$1" "$2"; }
+# A finger held down, moved and lifted over several requests: Chromium's own touch events
+# (chromedriver's pointer actions keep no finger down from one request to the next).
+touch_event() {
+  cdp Input.dispatchTouchEvent "{\"type\": \"$1\", \"touchPoints\": [$2]}" >/dev/null
+}
+finger_down() { touch_event touchStart "{\"x\": $1, \"y\": $2, \"id\": 1}"; }
+finger_to() { touch_event touchMove "{\"x\": $1, \"y\": $2, \"id\": 1}"; }
+finger_up() { touch_event touchEnd ""; }
+# A swipe in one request of WebDriver's pointer actions, so that its legs come as quickly as a
+# finger's, at CSS pixels of the viewport.
+POINTER_TYPE=touch
+pointer_actions() {
+  in_session POST /actions "{\"actions\": [{\"type\": \"pointer\", \"id\": \"finger\",
+    \"parameters\": {\"pointerType\": \"$POINTER_TYPE\"}, \"actions\": [${1%,}]}]}" >/dev/null
+}
+pointer_at() { printf '{"type": "pointerMove", "duration": 0, "origin": "viewport", "x": %d, "y": %d},' "$1" "$2"; }
+POINTER_DOWN='{"type": "pointerDown", "button": 0},'
+POINTER_UP='{"type": "pointerUp", "button": 0},'
+# Down at the first point, on through the others, and up.   swipe X Y [X Y]...
+swipe() {
+  local path
+  path="$(pointer_at "$1" "$2")$POINTER_DOWN"
+  shift 2
+  while (($# >= 2)); do
+    path+=$(pointer_at "$1" "$2")
+    shift 2
+  done
+  pointer_actions "$path$POINTER_UP"
+}
+pinch() {
+  cdp Input.synthesizePinchGesture "{\"x\": $1, \"y\": $2, \"scaleFactor\": 2,
+    \"relativeSpeed\": 800, \"gestureSourceType\": \"touch\"}" >/dev/null
 }
 
 # A page's start is the browser's, not a process of the game's.

@@ -1,0 +1,221 @@
+#!/usr/bin/env bash
+# The page played by touch, on a phone's screen: a swipe turns the snake while the finger still
+# moves, one held finger turns it twice, a tap on the sound label switches it, a tap restarts a
+# game that has ended and does nothing in play; the board fills the screen sharp in both
+# orientations, and the browser neither scrolls nor zooms under the fingers. Keys set a game
+# up where a check needs one, as on a tablet with a keyboard.
+# Usage: touch.sh DRIVER COILRUN.HTML PROBE
+DRIVER=$1
+here=$(dirname "$0")
+source "$here/harness.sh" "$2" "$3"
+source "$here/look.sh"
+source "$here/moves.sh"
+source "$here/drivers/base.sh"
+source "$here/drivers/$DRIVER.sh"
+tear_down_with end_game
+tear_down_with desktop_down
+
+# A box of the board, in its units, as the picture's pixels that the probe's counts take: the
+# phone's picture is far larger than the board's 600 x 400.   board_box X1 Y1 X2 Y2
+board_box() {
+  awk -v w="$AREA_W" -v h="$AREA_H" -v x1="$1" -v y1="$2" -v x2="$3" -v y2="$4" 'BEGIN {
+    cell = int(w / 30 < h / 20 ? w / 30 : h / 20); s = cell / 20
+    ox = int((w - 600 * s) / 2); oy = int((h - 400 * s) / 2)
+    printf "%d %d %d %d\n", ox + x1 * s, oy + y1 * s, ox + x2 * s, oy + y2 * s }'
+}
+# shellcheck disable=SC2046
+banner_white() { white_in $(board_box 150 110 450 290); }
+# shellcheck disable=SC2046
+sound_label_pixels() { region $(board_box 440 5 600 35); }
+
+# Where a point of the board, in its units, lies on the page, in CSS pixels: "X Y".
+page_point() {
+  run_script "var c = document.getElementById('canvas'), r = c.getBoundingClientRect();
+    var cell = Math.max(1, Math.floor(Math.min(c.width / 30, c.height / 20))), s = cell / 20;
+    var k = r.width / c.width;
+    var x = r.left + (Math.floor((c.width - 600 * s) / 2) + $1 * s) * k;
+    var y = r.top + (Math.floor((c.height - 400 * s) / 2) + $2 * s) * k;
+    return Math.round(x) + ' ' + Math.round(y)"
+}
+# One board cell in CSS pixels.
+cell_css() {
+  run_script "var c = document.getElementById('canvas'), r = c.getBoundingClientRect();
+    return Math.max(1, Math.floor(Math.min(c.width / 30, c.height / 20))) * r.width / c.width"
+}
+# A finger put down at a point of the board and moved by CSS pixels, leg by leg, in steps of a
+# few pixels as a finger's moves come.   stroke UX UY DX DY [DX DY...]
+FINGER_X=0 FINGER_Y=0
+finger_down_on() {
+  read -r FINGER_X FINGER_Y < <(page_point "$1" "$2")
+  finger_down "$FINGER_X" "$FINGER_Y"
+}
+finger_by() {
+  local dx=$1 dy=$2 step
+  for step in 1 2 3; do
+    finger_to $((FINGER_X + dx * step / 3)) $((FINGER_Y + dy * step / 3))
+  done
+  FINGER_X=$((FINGER_X + dx)) FINGER_Y=$((FINGER_Y + dy))
+}
+tap_on() {
+  local x y
+  read -r x y < <(page_point "$1" "$2")
+  swipe "$x" "$y"
+}
+# A stroke's leg: two cells, more than the one it takes.
+leg() { awk -v c="$(cell_css)" 'BEGIN { l = int(2 * c + 0.5); print (l > 30 ? 30 : l) }'; }
+
+left_end_column() {
+  cells | awk '{ for (i = 1; i <= length($0); i++) if (substr($0, i, 1) == "S") held[i - 1] = 1 }
+               END { for (c in held) if (!(((c + 29) % 30) in held)) { print c; exit } }'
+}
+
+# How long from a finger's move to the page's next picture, the one that shows the turn: the
+# page's own clock, from the move's event to the paint after it.
+time_the_turn() {
+  run_script "var c = document.getElementById('canvas');
+    window.movedAt = 0; window.turnShownAfter = -1;
+    if (!window.turnTimed) {
+      window.turnTimed = true;
+      c.addEventListener('pointermove', function () { if (!window.movedAt) window.movedAt = performance.now(); });
+      var put = Toolkit.put;
+      Toolkit.put = function () {
+        if (window.movedAt && window.turnShownAfter < 0) window.turnShownAfter = performance.now() - window.movedAt;
+        return put.apply(this, arguments);
+      };
+    }
+    return 1" >/dev/null
+}
+TURN_TIMES=()
+swipe_turns_before_the_lift() {
+  keys space
+  sleep 0.15
+  local leg shown
+  leg=$(leg)
+  time_the_turn
+  finger_down_on 300 300
+  finger_by 0 "$leg"
+  off_row_5() { local rows; rows=$(segment_rows); [[ -n "$rows" && "$rows" != "5 " ]]; }
+  within 2 off_row_5 || { finger_up; echo "       the snake stayed in row 5"; return 1; }
+  shown=$(run_script "return Math.round(window.turnShownAfter)")
+  TURN_TIMES+=("$shown")
+  echo "       the turn painted ${shown} ms after the finger's move, the finger still down"
+  finger_up
+}
+
+held_finger_turns_twice() {
+  keys space
+  sleep 0.15
+  local leg before after rows
+  leg=$(leg)
+  finger_down_on 300 300
+  finger_by 0 "$leg"
+  sleep 0.25
+  finger_by "-$leg" 0
+  sleep 0.5
+  finger_up
+  rows=$(segment_rows)
+  before=$(left_end_column)
+  sleep 0.3
+  after=$(left_end_column)
+  echo "       rows $rows; its left end from column $before to $after"
+  [[ "$rows" =~ ^[0-9]+\ $ && "$rows" != "5 " && -n "$before" && -n "$after" ]] &&
+    awk -v a="$before" -v b="$after" 'BEGIN { d = (a - b + 30) % 30; exit !(d >= 1 && d <= 10) }'
+}
+
+# Tapped a little below its text, within a finger's reach of it.
+tap_switches_the_sound() {
+  local on
+  restart_clear_of_labels || return 1
+  on=$(sound_label_pixels)
+  tap_on 530 38
+  eventually text_shown 530 20 12 "(S)Sound: OFF" 440 5 600 35 || return 1
+  tap_on 530 20
+  label_back() { [[ "$(sound_label_pixels)" == "$on" ]]; }
+  eventually label_back
+}
+
+quick_stroke_ends_and_a_tap_restarts() {
+  keys space
+  sleep 0.15
+  local leg
+  leg=$(leg)
+  local x y
+  read -r x y < <(page_point 300 300)
+  swipe "$x" "$y" "$x" $((y - leg)) $((x - leg)) $((y - leg))
+  within 2 game_over_banner_up || {
+    echo "       no game over: the two legs missed their tick"
+    cells | sed 's/^/       /'
+    return 2
+  }
+  local shown
+  # shellcheck disable=SC2046
+  shown=$(region $(board_box 150 110 450 290))
+  sleep 0.3
+  # shellcheck disable=SC2046
+  [[ "$(region $(board_box 150 110 450 290))" == "$shown" ]] || { echo "       the banner did not stay"; return 1; }
+  tap_on 300 360
+  new_game() { [[ "$(banner_white)" == 0 && "$(segment_count)" -ge 3 ]]; }
+  eventually new_game || { echo "       the tap started no new game"; return 1; }
+}
+
+tap_in_play_changes_nothing() {
+  local on
+  restart_clear_of_labels || return 1
+  on=$(sound_label_pixels)
+  sleep 0.15
+  tap_on 300 300
+  tap_on 300 100
+  sleep 0.4
+  [[ "$(segment_rows)" == "5 " && "$(banner_white)" == 0 && "$(sound_label_pixels)" == "$on" ]]
+}
+
+# The canvas's backing store is the device pixels the page covers, and every pixel around the
+# snake is its fill, its outline or the background.
+board_fills_sharp() {
+  local size sharp
+  size=$(run_script "var c = document.getElementById('canvas'); return c.width + ' ' + c.height")
+  [[ "$size" == "$1 $2" ]] || { echo "       the canvas is $size"; return 1; }
+  restart_clear_of_labels || return 1
+  sharp=$(sharpness) || { echo "       $sharp"; return 1; }
+  echo "       $size device pixels, $sharp"
+}
+
+neither_scrolled_nor_zoomed() {
+  local x y state
+  read -r x y < <(page_point 300 200)
+  swipe "$x" "$y" "$x" $((y - 80)) "$x" $((y - 160)) "$x" $((y - 240))
+  pinch "$x" "$y"
+  swipe "$x" "$y"
+  swipe "$x" "$y"
+  sleep 0.5
+  state=$(run_script "return (window.visualViewport ? visualViewport.scale : 1) + ' ' + scrollX + ' ' + scrollY")
+  echo "       zoom, scroll: $state"
+  [[ "$state" == "1 0 0" ]]
+}
+
+DESKTOP="$DESKTOP_NAME, a phone of 390 x 844"
+desktop_up 1 || { echo "FAIL - the browser did not start"; exit 1; }
+phone 390 844 || { fail "the page showed on a phone" "no picture"; finish; }
+retry "the board fills the screen across, whole pixels a cell, sharp" 3 "$RACE_STEP" \
+  board_fills_sharp ${PHONE_PORTRAIT:-1170 2532}
+retry "a swipe down turns the snake before the finger lifts" 3 "$RACE_STEP" swipe_turns_before_the_lift
+retry "one held finger turns the snake twice" 3 "$RACE_STEP" held_finger_turns_twice
+retry "a tap on the sound label switches it, and a second tap switches it back" 3 "$RACE_PRESS" \
+  tap_switches_the_sound
+# The stroke's two legs come some 30 ms apart, and a tick between them makes them two turns
+# apart: one try in three is no game over. Six tries miss all six about once in 700 runs.
+check "a quick stroke up then left ends the game, and a tap then starts a new one" \
+  until_brought_about 6 quick_stroke_ends_and_a_tap_restarts
+retry "a tap in play changes nothing" 3 "$RACE_STEP" tap_in_play_changes_nothing
+check "after a drag, a pinch and a double tap, the page is neither scrolled nor zoomed" \
+  neither_scrolled_nor_zoomed
+if turn_phone 844 390 && find_picture; then
+  DESKTOP="$DESKTOP_NAME, the phone turned to 844 x 390"
+  retry "turned, the board fills the screen's height, sharp" 3 "$RACE_STEP" \
+    board_fills_sharp ${PHONE_LANDSCAPE:-2532 1170}
+  retry "turned, a swipe down turns the snake" 3 "$RACE_STEP" swipe_turns_before_the_lift
+fi
+((${#TURN_TIMES[@]})) && echo "       from a finger's move to the picture of its turn: ${TURN_TIMES[*]} ms"
+end_game
+desktop_down
+finish
