@@ -14,6 +14,7 @@ source "$here/drivers/base.sh"
 source "$here/drivers/$DRIVER.sh"
 tear_down_with end_game
 tear_down_with desktop_down
+((NEEDS_X == 0)) || start_x
 
 # A box of the board, in its units, as the picture's pixels that the probe's counts take: the
 # phone's picture is far larger than the board's 600 x 400.   board_box X1 Y1 X2 Y2
@@ -196,8 +197,9 @@ neither_scrolled_nor_zoomed() {
 DESKTOP="$DESKTOP_NAME, a phone of 390 x 844"
 desktop_up 1 || { echo "FAIL - the browser did not start"; exit 1; }
 phone 390 844 || { fail "the page showed on a phone" "no picture"; finish; }
+DESKTOP="$DESKTOP_NAME, a phone of $(viewport | sed 's/ / x /')"
 retry "the board fills the screen across, whole pixels a cell, sharp" 3 "$RACE_STEP" \
-  board_fills_sharp ${PHONE_PORTRAIT:-1170 2532}
+  board_fills_sharp $PHONE_CANVAS
 retry "a swipe down turns the snake before the finger lifts" 3 "$RACE_STEP" swipe_turns_before_the_lift
 retry "one held finger turns the snake twice" 3 "$RACE_STEP" held_finger_turns_twice
 retry "a tap on the sound label switches it, and a second tap switches it back" 3 "$RACE_PRESS" \
@@ -212,7 +214,7 @@ check "after a drag, a pinch and a double tap, the page is neither scrolled nor 
 if turn_phone 844 390 && find_picture; then
   DESKTOP="$DESKTOP_NAME, the phone turned to 844 x 390"
   retry "turned, the board fills the screen's height, sharp" 3 "$RACE_STEP" \
-    board_fills_sharp ${PHONE_LANDSCAPE:-2532 1170}
+    board_fills_sharp $PHONE_CANVAS
   retry "turned, a swipe down turns the snake" 3 "$RACE_STEP" swipe_turns_before_the_lift
 fi
 ((${#TURN_TIMES[@]})) && echo "       from a finger's move to the picture of its turn: ${TURN_TIMES[*]} ms"

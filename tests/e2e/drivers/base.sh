@@ -27,8 +27,11 @@
 #                             the game started where there is no display, for the baseline
 #   PIECES_MAY_BE_THE_DESKTOPS   why the desktop's own sound path may break a tone: unset
 # What a page's driver gives for touch, each failing by default (touch.sh):
-#   phone WIDTH HEIGHT        the page shown on a screen of that many CSS pixels, by touch where
-#                             the engine can (TOUCH_KIND says what its pointers arrive as)
+#   phone WIDTH HEIGHT        the page shown on a screen of that many CSS pixels (or as near as
+#                             the engine comes), by touch where the engine can (TOUCH_KIND says
+#                             what its pointers arrive as); PHONE_CANVAS the canvas's device
+#                             pixels there, "WIDTH HEIGHT"
+#   turn_phone WIDTH HEIGHT   the same page, the screen turned
 #   finger_down X Y, finger_to X Y, finger_up
 #                             one finger (or whatever the engine sends) at CSS pixels of the page
 #   swipe X Y [X Y]...        one finger down at the first point, on through the rest and up, as
@@ -48,7 +51,7 @@ driver_must_give() {
   done
 }
 driver_must_give desktop_up game_up keys game_title ask_to_close
-driver_must_give phone finger_down finger_to finger_up swipe pinch
+driver_must_give phone turn_phone finger_down finger_to finger_up swipe pinch
 TOUCH_KIND=
 
 desktop_down() { :; }

@@ -1,9 +1,9 @@
-# The page in Chromium, driven through chromedriver's own protocol (W3C WebDriver over HTTP):
-# headless, at a device scale factor, its viewport the size a desktop window would have; keys
-# as a player's, the picture a screenshot of the page's canvas read by the probe as a PNG. A
-# page has no exit status: it is closed by going away from it.
+# The page in Chromium, driven through chromedriver (drivers/webdriver.sh): headless, at a
+# device scale factor, its viewport the size a desktop window would have, through Chromium's
+# own emulation of a screen; a phone too, with touch.
 # Usage: source drivers/web.sh, the page being $COILRUN.
-require_tools chromium chromedriver curl base64 file
+require_tools chromium chromedriver
+source "$(dirname "${BASH_SOURCE[0]}")/webdriver.sh"
 
 # Headless: neither the browser nor its screenshots need an X server.
 NEEDS_X=0
@@ -14,27 +14,6 @@ PIECES_MAY_BE_THE_DESKTOPS="in Chromium, whose audio service plays the page's to
 
 DESKTOP_NAME=Chromium
 SCALES="1 1.25 1.5 2"
-PAGE_CLOSES=0
-DRIVER_PID=
-DRIVER_URL=
-SESSION=
-VIEWPORT="600 400"
-
-# Each request has a limit, so that a browser that hangs fails the check that asked it.
-WEBDRIVER_LIMIT=30
-webdriver() {
-  local method=$1 path=$2 body=${3:-}
-  curl -s --max-time "$WEBDRIVER_LIMIT" -X "$method" -H 'Content-Type: application/json' ${body:+--data-binary "$body"} \
-    "$DRIVER_URL$path"
-}
-in_session() { webdriver "$1" "/session/$SESSION$2" "${3:-}"; }
-# The "value" of an answer that is a string or a number.
-value_of() { sed -n 's/.*"value":"\{0,1\}\([^",}]*\)"\{0,1\}[,}].*/\1/p'; }
-run_script() {
-  local script=${1//$'\n'/ }
-  script=${script//\\/\\\\}
-  in_session POST /execute/sync "{\"script\": \"${script//\"/\\\"}\", \"args\": []}" | value_of
-}
 
 PAGE_SCALE=1
 # $1: the device scale factor.
@@ -78,118 +57,21 @@ set_viewport() {
   [[ $MOBILE == true ]] && return 0
   viewport_is "$1" "$2"
 }
-viewport_is() {
-  local inner
-  inner=$(viewport)
-  [[ "$inner" == "$1 $2" ]] || { echo "       the viewport is $inner, not $1 x $2"; return 1; }
-}
-# The viewport as the page sees it, in CSS pixels: "WIDTH HEIGHT".
-viewport() { run_script "return innerWidth + ' ' + innerHeight"; }
-
-game_up() {
-  local page
-  page=$(realpath "$COILRUN")
-  # The emulated screen stays for every page the session opens.
-  set_viewport $VIEWPORT
-  in_session POST /url "{\"url\": \"file://$page\"}" >/dev/null
-  GAME_PID=$DRIVER_PID
-  WID=page
-  unset PROBE_AREA
-  eventually has_drawn_a_snake || { echo "       no picture on the page"; return 1; }
-  area_of_the_last_look
-}
-end_game() {
-  [[ -n "$SESSION" ]] && in_session POST /url '{"url": "about:blank"}' >/dev/null
-  GAME_PID=
-}
-
-# Each look is a screenshot of the page, in device pixels.
-picture_source() {
-  in_session GET /screenshot | sed -n 's/.*"value":"\([^"]*\)".*/\1/p' | base64 -d >"$WORK/page.png"
-  echo "png:$WORK/page.png"
-}
-# The picture is the whole page: its area is the size of the screenshot last taken.
-area_of_the_last_look() {
-  AREA_X=0 AREA_Y=0
-  read -r AREA_W AREA_H < <(file "$WORK/page.png" | sed -n 's/.*, \([0-9]*\) x \([0-9]*\),.*/\1 \2/p')
-  [[ -n "$AREA_W" ]]
-}
-find_picture() {
-  picture_source >/dev/null
-  area_of_the_last_look
-}
-focus_picture() { :; }
-game_title() { in_session GET /title | value_of; }
-
-# Key names as xdotool's, into WebDriver's keys.
-webdriver_key() {
-  case "$1" in
-    Up) printf '\\uE013' ;;
-    Down) printf '\\uE015' ;;
-    Left) printf '\\uE012' ;;
-    Right) printf '\\uE014' ;;
-    space) printf ' ' ;;
-    Return) printf '\\uE006' ;;
-    Escape) printf '\\uE00C' ;;
-    Tab) printf '\\uE004' ;;
-    F1) printf '\\uE031' ;;
-    KP_Up) printf '\\uE013' ;;
-    shift) printf '\\uE008' ;;
-    ctrl) printf '\\uE009' ;;
-    alt) printf '\\uE00A' ;;
-    *) printf '%s' "$1" ;;
-  esac
-}
-keys() {
-  local actions="" key part parts
-  for key in "$@"; do
-    IFS=+ read -r -a parts <<<"$key"
-    for part in "${parts[@]}"; do
-      actions+="{\"type\": \"keyDown\", \"value\": \"$(webdriver_key "$part")\"},"
-    done
-    for part in "${parts[@]}"; do
-      actions+="{\"type\": \"keyUp\", \"value\": \"$(webdriver_key "$part")\"},"
-    done
-  done
-  in_session POST /actions \
-    "{\"actions\": [{\"type\": \"key\", \"id\": \"keyboard\", \"actions\": [${actions%,}]}]}" >/dev/null
-}
-# The probe paints texts as Linux does; the browser's are compared with the toolkit's own
-# painting of them at the picture's size, by the tests' painter (build-web/tests/paint-text.js)
-# loaded beside the game in the same page, as only the browser can paint its text.
-#   text_shown X Y POINTS TEXT X1 Y1 X2 Y2
-text_shown() {
-  local shot painted=$WORK/text.png painter
-  painter=$(realpath "$(dirname "$COILRUN")/tests/paint-text.js")
-  shot=$(picture_source)
-  area_of_the_last_look || return 1
-  run_script "window.textPainter = window.textPainter || new Promise(function (done, failed) {
-      var script = document.createElement('script');
-      script.src = 'file://$painter';
-      script.onload = function () { createTextPainter().then(function (m) { done({ m: m }); }); };
-      script.onerror = failed;
-      document.head.appendChild(script);
-    });
-    return window.textPainter.then(function (painter) {
-      var m = painter.m;
-      var words = m.ccall('paint_text', 'number',
-        ['number', 'number', 'number', 'number', 'number', 'string'],
-        [$AREA_W, $AREA_H, $1, $2, $3, '$4']);
-      return Toolkit.pngOf(m.HEAPU32, words >> 2, $AREA_W, $AREA_H, $AREA_W).split(',')[1];
-    });" | base64 -d >"$painted"
-  pictures_alike "$shot" "$painted" "${@:5}"
-}
 
 # A phone: Chromium's emulation of one, its screen of $1 x $2 CSS pixels at a ratio of 3, with
 # touch; the page opened anew on it, as a phone would show it.
 TOUCH_KIND=touch
 phone() {
   PAGE_SCALE=3 MOBILE=true VIEWPORT="$1 $2"
+  PHONE_CANVAS="$(($1 * 3)) $(($2 * 3))"
   cdp Emulation.setTouchEmulationEnabled '{"enabled": true, "maxTouchPoints": 5}' >/dev/null
   game_up && viewport_is "$1" "$2"
 }
 # Turned, as a phone is: the same page, its screen now $1 x $2.
-turn_phone() { set_viewport "$1" "$2" && within 2 viewport_is "$1" "$2"; }
+turn_phone() {
+  set_viewport "$1" "$2" && within 2 viewport_is "$1" "$2" || return 1
+  PHONE_CANVAS="$(($1 * 3)) $(($2 * 3))"
+}
 # A finger held down, moved and lifted over several requests: Chromium's own touch events
 # (chromedriver's pointer actions keep no finger down from one request to the next).
 touch_event() {
@@ -198,31 +80,8 @@ touch_event() {
 finger_down() { touch_event touchStart "{\"x\": $1, \"y\": $2, \"id\": 1}"; }
 finger_to() { touch_event touchMove "{\"x\": $1, \"y\": $2, \"id\": 1}"; }
 finger_up() { touch_event touchEnd ""; }
-# A swipe in one request of WebDriver's pointer actions, so that its legs come as quickly as a
-# finger's, at CSS pixels of the viewport.
-POINTER_TYPE=touch
-pointer_actions() {
-  in_session POST /actions "{\"actions\": [{\"type\": \"pointer\", \"id\": \"finger\",
-    \"parameters\": {\"pointerType\": \"$POINTER_TYPE\"}, \"actions\": [${1%,}]}]}" >/dev/null
-}
-pointer_at() { printf '{"type": "pointerMove", "duration": 0, "origin": "viewport", "x": %d, "y": %d},' "$1" "$2"; }
-POINTER_DOWN='{"type": "pointerDown", "button": 0},'
-POINTER_UP='{"type": "pointerUp", "button": 0},'
-# Down at the first point, on through the others, and up.   swipe X Y [X Y]...
-swipe() {
-  local path
-  path="$(pointer_at "$1" "$2")$POINTER_DOWN"
-  shift 2
-  while (($# >= 2)); do
-    path+=$(pointer_at "$1" "$2")
-    shift 2
-  done
-  pointer_actions "$path$POINTER_UP"
-}
 pinch() {
   cdp Input.synthesizePinchGesture "{\"x\": $1, \"y\": $2, \"scaleFactor\": 2,
     \"relativeSpeed\": 800, \"gestureSourceType\": \"touch\"}" >/dev/null
 }
 
-# A page's start is the browser's, not a process of the game's.
-start_and_end_without_a_display() { :; }

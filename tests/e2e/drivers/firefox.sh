@@ -1,0 +1,62 @@
+# The page in Firefox (Gecko), headless: Firefox speaks WebDriver BiDi itself, and the harness's
+# own server (firefox/webdriver-server.mjs, on puppeteer-core) speaks the W3C WebDriver that
+# drivers/webdriver.sh does, with two words of its own for a viewport at a scale and a pinch.
+# Usage: source drivers/firefox.sh, the page being $COILRUN.
+require_tools node firefox-esr
+source "$(dirname "${BASH_SOURCE[0]}")/webdriver.sh"
+FIREFOX_SERVER=$(dirname "${BASH_SOURCE[0]}")/../firefox
+if [[ ! -d "$FIREFOX_SERVER/node_modules/puppeteer-core" ]]; then
+  echo "e2e: Firefox's driver needs puppeteer-core: scripts/install-deps.sh --test installs it"
+  exit 1
+fi
+
+NEEDS_X=0
+# Firefox plays the page's Web Audio through its own audio thread to the sound server.
+PIECES_MAY_BE_THE_DESKTOPS="in Firefox, whose audio thread plays the page's tones"
+DESKTOP_NAME=Firefox
+SCALES="1 1.25 1.5 2"
+
+PAGE_SCALE=1
+TOUCH=false
+# $1: the device scale factor.
+desktop_up() {
+  PAGE_SCALE=$1
+  local port=$((20000 + RANDOM % 20000))
+  launch firefox-driver node "$FIREFOX_SERVER/webdriver-server.mjs" "$port"
+  DRIVER_PID=$LAUNCHED
+  DRIVER_URL=http://127.0.0.1:$port
+  answers() { webdriver GET /status | grep -q '"ready":true'; }
+  came_up firefox-driver 10 answers || return 1
+  SESSION=$(webdriver POST /session '{"capabilities": {}}' | sed -n 's/.*"sessionId":"\([^"]*\)".*/\1/p')
+  [[ -n "$SESSION" ]] || { echo "       no browser session:"; tail -5 "$WORK/firefox-driver.log"; return 1; }
+}
+desktop_down() {
+  [[ -n "$SESSION" ]] && in_session DELETE "" >/dev/null || true
+  SESSION=
+  stop_process "$DRIVER_PID" 10
+  DRIVER_PID=
+}
+
+# A viewport of $1 x $2 CSS pixels at the scale asked for, as puppeteer sets Firefox's.
+set_viewport() {
+  in_session POST /harness/viewport "{\"width\": $1, \"height\": $2, \"scale\": $PAGE_SCALE,
+    \"touch\": $TOUCH}" >/dev/null
+  viewport_is "$1" "$2"
+}
+
+# A phone: a viewport of $1 x $2 at a ratio of 3, with touch, the page opened anew.
+TOUCH_KIND=touch
+phone() {
+  PAGE_SCALE=3 TOUCH=true VIEWPORT="$1 $2"
+  PHONE_CANVAS="$(($1 * 3)) $(($2 * 3))"
+  game_up
+}
+turn_phone() {
+  set_viewport "$1" "$2" || return 1
+  PHONE_CANVAS="$(($1 * 3)) $(($2 * 3))"
+}
+# Firefox's touches, a finger kept down across requests by the server.
+finger_down() { pointer_actions "$(pointer_at "$1" "$2")$POINTER_DOWN"; }
+finger_to() { pointer_actions "$(pointer_at "$1" "$2")"; }
+finger_up() { pointer_actions "$POINTER_UP"; }
+pinch() { in_session POST /harness/pinch "{\"x\": $1, \"y\": $2}" >/dev/null; }
