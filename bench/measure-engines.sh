@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# What the page costs in each browser engine while the game plays by itself, against a page
+# that redraws one cell ten times a second in the same engine (the engine's own floor for so
+# much): every process of the engine's, summed, the game and the reference in turns, after a
+# warm-up past the engine's own start, over several rounds. Driven as the end-to-end checks
+# drive each engine (tests/e2e/drivers), at 600 x 400 and a scale of 1.
+#   bench/measure-engines.sh [ENGINES] [ROUNDS] [SECONDS]   ENGINES: "web firefox webkit"
+set -uo pipefail
+cd "$(dirname "$0")/.."
+engines=${1:-web firefox webkit}
+rounds=${2:-3}
+seconds=${3:-8}
+page=$PWD/build-web/coilrun.html
+[[ -f "$page" ]] || { echo "measure-engines: build the page first (scripts/web-build.sh)" >&2; exit 1; }
+
+for engine in $engines; do
+  (
+    source tests/e2e/harness.sh "$page" "$PWD/build-test/tests/coilrun_probe"
+    source tests/e2e/look.sh
+    source tests/e2e/drivers/base.sh
+    source "tests/e2e/drivers/$engine.sh"
+    tear_down_with desktop_down
+    ((NEEDS_X == 0)) || start_x
+    cat >"$WORK/one-cell.html" <<'HTML'
+<!doctype html><html><body style="margin:0;background:#1a1a1a;overflow:hidden">
+<canvas id="c" width="600" height="400"></canvas>
+<script>
+var c = document.getElementById('c').getContext('2d'), x = 0;
+c.fillStyle = '#1a1a1a'; c.fillRect(0, 0, 600, 400);
+setInterval(function () {
+  c.fillStyle = '#1a1a1a'; c.fillRect(x, 100, 20, 20);
+  x = (x + 20) % 600;
+  c.fillStyle = '#4CAF50'; c.fillRect(x, 100, 20, 20);
+}, 100);
+</script></body></html>
+HTML
+    descendants() { local p; for p in $(pgrep -P "$1"); do echo "$p"; descendants "$p"; done; }
+    ticks() {
+      local p sum=0
+      for p in $(descendants "$DRIVER_PID"); do
+        sum=$((sum + $(awk '{ print $14 + $15 }' "/proc/$p/stat" 2>/dev/null || echo 0)))
+      done
+      echo "$sum"
+    }
+    hz=$(getconf CLK_TCK)
+    share_of() {
+      in_session POST /url "{\"url\": \"file://$1\"}" >/dev/null
+      sleep 3
+      local before after
+      before=$(ticks)
+      sleep "$seconds"
+      after=$(ticks)
+      awk -v a="$before" -v b="$after" -v hz="$hz" -v s="$seconds" 'BEGIN { printf "%.1f", 100 * (b - a) / hz / s }'
+    }
+    desktop_up 1 >/dev/null || { echo "$engine: did not start"; exit 1; }
+    set_viewport 600 400 >/dev/null
+    share_of "$page" >/dev/null
+    games=() references=()
+    for _ in $(seq "$rounds"); do
+      games+=("$(share_of "$page")")
+      references+=("$(share_of "$WORK/one-cell.html")")
+    done
+    echo "$DESKTOP_NAME: the game ${games[*]} % of one core, the reference ${references[*]} %" \
+      "($(printf '%s\n' "${games[@]}" | sort -n | sed -n "$(((rounds + 1) / 2))p") against" \
+      "$(printf '%s\n' "${references[@]}" | sort -n | sed -n "$(((rounds + 1) / 2))p"), the medians)"
+    desktop_down
+  )
+done
