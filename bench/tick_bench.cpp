@@ -90,9 +90,15 @@ void BM_TickOnScreen(benchmark::State& state) {
     toolkit::PixelBuffer screen = Bench::screen(width, height);
     bench.painter.paint_changes(bench.game.canvas, screen.pixels(), true);
     bench.game.canvas.forget_changes();
+    // Ticks in turns from the laid-out body and from the body one step on, so that each
+    // picture differs from the one on screen as a tick's does, by a head and a tail.
+    bool moved = false;
     for (auto _ : state) {
         bench.lay_out();
-        bench.game.move_snake();
+        moved = !moved;
+        if (moved) {
+            bench.game.move_snake();
+        }
         bench.game.draw_objects();
         bench.painter.paint_changes(bench.game.canvas, screen.pixels(), false);
         bench.game.canvas.forget_changes();

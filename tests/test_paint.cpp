@@ -262,3 +262,94 @@ TEST(Paint, ScatteredChangesPastThePieceLimitPaintTheWholePicture) {
     painter.paint(canvas, fresh.pixels());
     EXPECT_TRUE(same_pixels(screen, fresh));
 }
+
+namespace {
+
+// A board of snake cells, drawn afresh from scratch as the game draws each tick: every item
+// deleted and created anew.
+void draw_body(toolkit::Canvas& canvas, const std::vector<std::pair<int, int>>& cells,
+               std::pair<int, int> food) {
+    canvas.delete_tag("snake");
+    canvas.delete_tag("food");
+    for (const auto& [x, y] : cells) {
+        canvas.create_rectangle(x, y, x + 20, y + 20, "#4CAF50", "#2e7d32", "snake");
+    }
+    canvas.create_oval(food.first, food.second, food.first + 20, food.second + 20, "#ff5252",
+                       "#c62828", "food");
+}
+
+std::vector<std::pair<int, int>> long_body(int head_column) {
+    std::vector<std::pair<int, int>> cells;
+    for (int i = 0; i < 200; ++i) {
+        const int column = head_column + i;
+        cells.emplace_back((column % 30) * 20, 40 + (column / 30) * 20);
+    }
+    return cells;
+}
+
+}  // namespace
+
+// Items deleted and created alike, in the same place of the order, cancel out: a tick of a
+// long snake repaints its new head and its old tail, not the board.
+TEST(Paint, ItemsRecreatedAlikeAreNotPaintedAgain) {
+    toolkit::Canvas canvas(600, 400, "#1a1a1a", 20);
+    canvas.create_text(50, 20, "Score: 0", {"Arial", 14}, "white");
+    toolkit::Painter painter;
+    Screen screen(600, 400);
+    draw_body(canvas, long_body(1), {0, 300});
+    painter.paint_changes(canvas, screen.pixels(), true);
+    canvas.forget_changes();
+
+    draw_body(canvas, long_body(1), {0, 300});
+    EXPECT_TRUE(painter.paint_changes(canvas, screen.pixels(), false).empty())
+        << "the same picture drawn anew";
+    canvas.forget_changes();
+
+    draw_body(canvas, long_body(0), {0, 300});
+    const toolkit::Region damage = painter.paint_changes(canvas, screen.pixels(), false);
+    canvas.forget_changes();
+    ASSERT_EQ(damage.size(), 2u) << "the new head and the old tail";
+    for (const toolkit::PixelRect& area : damage.areas()) {
+        EXPECT_LE(area.width * area.height, 22 * 22) << "one cell and its edges";
+    }
+    Screen fresh(600, 400);
+    painter.paint(canvas, fresh.pixels());
+    EXPECT_TRUE(same_pixels(screen, fresh));
+}
+
+// Whatever changes, piece by piece, the screen ends as a fresh painting of the canvas: cells
+// made, moved and dropped, food that moves under them, a label retexted, a rectangle brought
+// over the others, at two sizes.
+TEST(Paint, ChangesFoundByComparingEndAsTheFreshPicture) {
+    for (const auto& [width, height] : {std::pair(600, 400), std::pair(900, 600)}) {
+        toolkit::Canvas canvas(600, 400, "#1a1a1a", 20);
+        const auto label = canvas.create_text(530, 20, "(S)Sound: ON", {"Arial", 12}, "white");
+        toolkit::Painter painter;
+        Screen screen(width, height);
+        draw_body(canvas, long_body(5), {100, 300});
+        painter.paint_changes(canvas, screen.pixels(), true);
+        canvas.forget_changes();
+        std::uint32_t random = 12345;
+        const auto next = [&random](int below) {
+            random = random * 1103515245u + 12345u;
+            return static_cast<int>((random >> 16) % static_cast<std::uint32_t>(below));
+        };
+        for (int round = 0; round < 40; ++round) {
+            draw_body(canvas, long_body(5 - round % 7 + next(3)), {next(30) * 20, next(20) * 20});
+            if (next(4) == 0) {
+                canvas.set_text(label, next(2) ? "(S)Sound: OFF" : "(S)Sound: ON");
+            }
+            if (next(5) == 0) {
+                canvas.delete_tag("cover");
+                const int x = next(29) * 20;
+                canvas.create_rectangle(x, 20, x + 40, 60, "#ff0000", "", "cover");
+            }
+            painter.paint_changes(canvas, screen.pixels(), false);
+            canvas.forget_changes();
+            Screen fresh(width, height);
+            painter.paint(canvas, fresh.pixels());
+            ASSERT_TRUE(same_pixels(screen, fresh))
+                << width << "x" << height << ", round " << round;
+        }
+    }
+}

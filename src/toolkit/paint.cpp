@@ -139,14 +139,15 @@ void Painter::paint(const Canvas& canvas, int output_width, int output_height) {
     paint_within(canvas, fit, nullptr);
 }
 
-Region Painter::paint_changes(const Canvas& canvas, const Pixels& target, bool everything) {
+const Region& Painter::paint_changes(const Canvas& canvas, const Pixels& target, bool everything) {
     const Fit fit = fit_picture(target.width, target.height, canvas);
     text_ratio_ = text_ratio(fit);
     bool whole = everything || canvas.changes().everything || screen_fit_ != fit;
     screen_fit_ = fit;
-    Region damage;
+    Region& damage = damage_;
+    damage.clear();
     if (!whole) {
-        whole = !remember_changes(canvas, fit, damage);
+        whole = !compare_with_shown(canvas, fit, damage);
     }
     if (!whole) {
         damage.clip_to(target.bounds());
@@ -157,7 +158,8 @@ Region Painter::paint_changes(const Canvas& canvas, const Pixels& target, bool e
         remember_all(canvas);
     }
     if (whole) {
-        damage = Region(target.bounds());
+        damage.clear();
+        damage.add(target.bounds());
     }
     if (!damage.empty()) {
         rasterizer_->target(target);
@@ -180,6 +182,7 @@ void Painter::remember_all(const Canvas& canvas) {
         }
         Painted& now = spare_.emplace_back();
         now.id = item.id;
+        now.look = item;
         if (old != painted_.end() && old->id == item.id) {
             now.layout = std::move(old->layout);
         }
@@ -188,43 +191,110 @@ void Painter::remember_all(const Canvas& canvas) {
     std::swap(painted_, spare_);
 }
 
-bool Painter::remember_changes(const Canvas& canvas, const Fit& fit, Region& damage) {
-    const CanvasChanges& changes = canvas.changes();
+namespace {
+
+// Whether two items show the same: kind, place, colours, text and font; ids and tags aside.
+bool looks_alike(const Item& a, const Item& b) {
+    return a.kind == b.kind && a.x1 == b.x1 && a.y1 == b.y1 && a.x2 == b.x2 && a.y2 == b.y2 &&
+           a.fill == b.fill && a.outline == b.outline && a.text == b.text && a.font == b.font;
+}
+
+// How far ahead the comparison looks for an item shown before, past items created or deleted
+// in between: a tick inserts a head and drops a tail, each one item.
+constexpr std::size_t kLookAhead = 4;
+
+}  // namespace
+
+// What was shown and what is to be shown, both in painting order, are walked side by side. An
+// item alike to the one shown in its place keeps its box and layout and is not painted again;
+// where they differ, a few items ahead on either side say whether items were deleted from the
+// old or created in the new, and otherwise the one took the other's place. Every box that
+// changed, before and after, is damage. Linear in the items, as the look-ahead is bounded.
+bool Painter::compare_with_shown(const Canvas& canvas, const Fit& fit, Region& damage) {
     const std::vector<Item>& items = canvas.items();
-    const auto first_new = std::partition_point(
-        items.begin(), items.end(),
-        [&changes](const Item& item) { return item.id < changes.created_from; });
-    const auto pieces = changes.removed.size() + 2 * changes.retexted.size() +
-                        static_cast<std::size_t>(items.end() - first_new);
-    // So many changes are painted whole, and remember_all measures everything then.
-    if (pieces > kMostPieces) {
-        return false;
-    }
     const auto add = [&](const Box& box) { damage.add(on_output(box, fit)); };
-    // Ids unknown here belong to items made and removed, or changed, since the last paint.
-    for (const ItemId id : changes.removed) {
-        if (Painted* gone = painted(id)) {
-            add(gone->box);
-            gone->kept = false;
+    const auto more_than_a_paint_can_take = [&damage] { return damage.size() > kMostPieces; };
+    spare_.clear();
+    std::size_t old = 0;
+    std::size_t now = 0;
+    while (now < items.size()) {
+        if (more_than_a_paint_can_take()) {
+            return false;
+        }
+        if (old < painted_.size() && looks_alike(painted_[old].look, items[now])) {
+            take_shown(painted_[old++], items[now++]);
+            continue;
+        }
+        std::size_t deleted = 0;
+        std::size_t created = 0;
+        for (std::size_t ahead = 1; ahead <= kLookAhead && deleted == 0 && created == 0; ++ahead) {
+            if (old + ahead < painted_.size() &&
+                looks_alike(painted_[old + ahead].look, items[now])) {
+                deleted = ahead;
+            } else if (old < painted_.size() && now + ahead < items.size() &&
+                       looks_alike(painted_[old].look, items[now + ahead])) {
+                created = ahead;
+            }
+        }
+        if (deleted > 0) {
+            for (; deleted > 0; --deleted) {
+                add(painted_[old++].box);
+            }
+        } else if (created > 0) {
+            for (; created > 0; --created) {
+                take_new(items[now++], fit, damage);
+            }
+        } else {
+            // One took the other's place: a text changed, most often, whose layout is kept to
+            // be laid out again.
+            std::unique_ptr<TextLayout> layout;
+            if (old < painted_.size()) {
+                add(painted_[old].box);
+                layout = std::move(painted_[old++].layout);
+            }
+            take_new(items[now++], fit, damage, std::move(layout));
         }
     }
-    std::erase_if(painted_, [](const Painted& painted) { return !painted.kept; });
-    for (const ItemId id : changes.retexted) {
-        Painted* text = painted(id);
-        const Item* item = canvas.find(id);
-        if (text != nullptr && item != nullptr) {
-            add(text->box);
-            text->box = box_of(*item, *text);
-            add(text->box);
+    for (; old < painted_.size(); ++old) {
+        add(painted_[old].box);
+    }
+    std::swap(painted_, spare_);
+    take_in_smoothed_shapes(fit, damage);
+    return !more_than_a_paint_can_take();
+}
+
+// A smoothed shape painted in part is not quite the same as painted whole: its blended edge
+// comes out a level apart where the paint is cut. So one that damage touches is painted whole,
+// and what that touches in turn too.
+void Painter::take_in_smoothed_shapes(const Fit& fit, Region& damage) {
+    for (bool grew = true; grew && damage.size() <= kMostPieces;) {
+        grew = false;
+        for (const Painted& shown : painted_) {
+            const PixelRect box = on_output(shown.box, fit);
+            if (shown.look.kind == ItemKind::oval && damage.touches(box) && !damage.holds(box)) {
+                damage.add(box);
+                grew = true;
+            }
         }
     }
-    for (auto item = first_new; item != items.end(); ++item) {
-        Painted& now = painted_.emplace_back();
-        now.id = item->id;
-        now.box = box_of(*item, now);
-        add(now.box);
-    }
-    return painted_.size() == items.size();
+}
+
+void Painter::take_shown(Painted& shown, const Item& item) {
+    Painted& now = spare_.emplace_back();
+    now.id = item.id;
+    now.look = item;
+    now.box = shown.box;
+    now.layout = std::move(shown.layout);
+}
+
+void Painter::take_new(const Item& item, const Fit& fit, Region& damage,
+                       std::unique_ptr<TextLayout> layout) {
+    Painted& now = spare_.emplace_back();
+    now.id = item.id;
+    now.look = item;
+    now.layout = std::move(layout);
+    now.box = box_of(item, now);
+    damage.add(on_output(now.box, fit));
 }
 
 void Painter::paint_within(const Canvas& canvas, const Fit& fit, const Region* only) {

@@ -33,27 +33,34 @@ class Painter {
     // The most pieces a repainted region has; past that the whole picture is painted.
     static constexpr std::size_t kMostPieces = 32;
 
-    // Paints onto a screen that shows the canvas as it was when its changes were last
-    // forgotten: only the areas that changed since, unless `everything` asks for the whole
-    // picture. Returns the output pixels it painted, all within the output.
-    Region paint_changes(const Canvas& canvas, const Pixels& target, bool everything);
+    // Paints onto a screen that shows what this painter last painted there: only the areas
+    // whose picture differs, unless `everything` asks for the whole picture. What differs is
+    // found by comparing what each item shows, in painting order, not by which items are new:
+    // an item deleted and one created alike in the same place of the order cancel out. Returns
+    // the output pixels it painted, all within the output, until the next paint.
+    const Region& paint_changes(const Canvas& canvas, const Pixels& target, bool everything);
 
     // Where an item lay, in the canvas's units, when it was last painted onto the screen.
     std::optional<Box> box_painted(ItemId id) const;
 
   private:
-    // One per canvas item, in the canvas's order: where it lies, and a text's layout.
+    // One per canvas item, in the canvas's order: what it showed, where it lies, and a text's
+    // layout.
     struct Painted {
         ItemId id = 0;
+        Item look;
         Box box;
         std::unique_ptr<TextLayout> layout;
-        bool kept = true;
     };
 
     void remember_all(const Canvas& canvas);
-    // Applies the canvas's record and adds what it touched to `damage`; false when the record
-    // is too long to paint piece by piece or does not match, and remember_all is needed.
-    bool remember_changes(const Canvas& canvas, const Fit& fit, Region& damage);
+    // Compares what the canvas shows now with what was painted, item by item in order, and
+    // adds what differs to `damage`; false when so much differs that the whole is painted.
+    bool compare_with_shown(const Canvas& canvas, const Fit& fit, Region& damage);
+    void take_shown(Painted& shown, const Item& item);
+    void take_in_smoothed_shapes(const Fit& fit, Region& damage);
+    void take_new(const Item& item, const Fit& fit, Region& damage,
+                  std::unique_ptr<TextLayout> layout = nullptr);
     Painted* painted(ItemId id);
     void paint_within(const Canvas& canvas, const Fit& fit, const Region* only);
     void paint_item(const Fit& fit, const Item& item, Painted& painted);
@@ -65,6 +72,7 @@ class Painter {
     std::unique_ptr<Rasterizer> rasterizer_;
     std::vector<Painted> painted_;
     std::vector<Painted> spare_;
+    Region damage_;
     std::optional<Fit> screen_fit_;
     std::optional<double> texts_scale_;
     // How much larger than the picture's scale texts are drawn at the fit in hand.

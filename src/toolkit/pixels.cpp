@@ -87,6 +87,11 @@ PixelRect Region::extents() const {
     return all;
 }
 
+bool Region::holds(const PixelRect& area) const {
+    return std::any_of(areas_.begin(), areas_.end(),
+                       [&area](const PixelRect& mine) { return contains(mine, area); });
+}
+
 bool Region::touches(const PixelRect& area) const {
     return std::any_of(areas_.begin(), areas_.end(),
                        [&area](const PixelRect& mine) { return overlap(mine, area); });

@@ -53,6 +53,8 @@ class Region {
     // The one box around all of it.
     PixelRect extents() const;
     bool touches(const PixelRect& area) const;
+    // Whether one of its boxes holds all of `area`.
+    bool holds(const PixelRect& area) const;
 
   private:
     std::vector<PixelRect> areas_;

@@ -434,7 +434,7 @@ void Window::Impl::present(bool everything) {
         return;
     }
     frame_size = {frame.pixels.width, frame.pixels.height};
-    const Region damage = painter.paint_changes(*canvas, frame.pixels, everything || frame.fresh);
+    const Region& damage = painter.paint_changes(*canvas, frame.pixels, everything || frame.fresh);
     platform->show_frame(damage);
     canvas->forget_changes();
     repaint_owed = false;
