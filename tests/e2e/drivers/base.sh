@@ -26,6 +26,8 @@
 #   start_and_end_without_a_display
 #                             the game started where there is no display, for the baseline
 #   PIECES_MAY_BE_THE_DESKTOPS   why the desktop's own sound path may break a tone: unset
+#   CUES_IN_ORDER_ONLY        why the cues can be asked only to be heard in order, at their
+#                             pitches, where the desktop's sound path blends their seams: unset
 # What a page's driver gives for touch, each failing by default (touch.sh):
 #   phone WIDTH HEIGHT        the page shown on a screen of that many CSS pixels (or as near as
 #                             the engine comes), by touch where the engine can (TOUCH_KIND says
@@ -41,7 +43,7 @@
 
 NEEDS_X=1
 PAGE_CLOSES=1
-unset PIECES_MAY_BE_THE_DESKTOPS
+unset PIECES_MAY_BE_THE_DESKTOPS CUES_IN_ORDER_ONLY
 
 # A verb only the driver can give: until it does, a call fails and says so.
 driver_must_give() {

@@ -8,8 +8,11 @@ require_tools WebKitWebDriver "$MINIBROWSER"
 source "$(dirname "${BASH_SOURCE[0]}")/webdriver.sh"
 
 NEEDS_X=1
-# WebKitGTK plays the page's Web Audio through GStreamer to the sound server.
+# WebKitGTK plays the page's Web Audio through GStreamer to the sound server, which beside
+# busy cores blends a tone's seams: the first tone of a cue heard 30 to 60 ms long, a 10 ms
+# piece between at a pitch of neither, where Chromium and Firefox play the same page whole.
 PIECES_MAY_BE_THE_DESKTOPS="in WebKit, whose GStreamer pipeline plays the page's tones"
+CUES_IN_ORDER_ONLY="(WebKit's GStreamer pipeline blends their seams under load)"
 DESKTOP_NAME=WebKit
 # GTK scales by whole numbers only.
 SCALES="1 2"
