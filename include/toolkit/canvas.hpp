@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <optional>
 #include <string>
@@ -121,6 +122,7 @@ class Canvas {
     ItemId add_shape(ItemKind kind, double x1, double y1, double x2, double y2,
                      std::string_view fill, std::string_view outline, std::string_view tag);
     Item& new_item(ItemKind kind);
+    Colour colour_of(std::string_view spec);
     void record(std::vector<ItemId>& list, ItemId id);
 
     int width_;
@@ -131,6 +133,13 @@ class Canvas {
     ItemId next_id_ = 1;
     CanvasChanges changes_;
     TextBoxes text_boxes_;
+    // The colours parsed lately, by their specs.
+    struct ParsedColour {
+        std::string spec;
+        Colour colour;
+    };
+    std::array<ParsedColour, 4> parsed_;
+    std::size_t next_parsed_ = 0;
 };
 
 }  // namespace toolkit

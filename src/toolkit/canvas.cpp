@@ -81,10 +81,28 @@ ItemId Canvas::add_shape(ItemKind kind, double x1, double y1, double x2, double 
     item.y1 = std::min(y1, y2);
     item.x2 = std::max(x1, x2);
     item.y2 = std::max(y1, y2);
-    item.fill = Colour::parse(fill);
-    item.outline = Colour::parse(outline);
+    item.fill = colour_of(fill);
+    item.outline = colour_of(outline);
     item.tag = tag;
     return item.id;
+}
+
+// A tick draws hundreds of items in the same two or three colours: each spec met lately is
+// parsed once.
+Colour Canvas::colour_of(std::string_view spec) {
+    for (const ParsedColour& known : parsed_) {
+        if (known.spec == spec) {
+            return known.colour;
+        }
+    }
+    const Colour colour = Colour::parse(spec);
+    // Kept only short, as std::string keeps so few characters without an allocation.
+    if (spec.size() <= 15) {
+        ParsedColour& slot = parsed_[next_parsed_++ % parsed_.size()];
+        slot.spec.assign(spec.begin(), spec.end());
+        slot.colour = colour;
+    }
+    return colour;
 }
 
 ItemId Canvas::create_rectangle(double x1, double y1, double x2, double y2, std::string_view fill,

@@ -133,7 +133,7 @@ void Painter::paint(const Canvas& canvas, const Pixels& target) {
 void Painter::paint(const Canvas& canvas, int output_width, int output_height) {
     const Fit fit = fit_picture(output_width, output_height, canvas);
     text_ratio_ = text_ratio(fit);
-    remember_all(canvas);
+    remember_all(canvas, fit);
     // This target is not the screen; whatever the screen shows has to be painted afresh.
     screen_fit_.reset();
     paint_within(canvas, fit, nullptr);
@@ -155,7 +155,7 @@ const Region& Painter::paint_changes(const Canvas& canvas, const Pixels& target,
         whole = damage.size() > kMostPieces;
     } else {
         // A whole paint may follow a new scale, after which texts are measured again.
-        remember_all(canvas);
+        remember_all(canvas, fit);
     }
     if (whole) {
         damage.clear();
@@ -172,7 +172,7 @@ Painter::Painted* Painter::painted(ItemId id) {
     return find_by_id(painted_, id);
 }
 
-void Painter::remember_all(const Canvas& canvas) {
+void Painter::remember_all(const Canvas& canvas, const Fit& fit) {
     // Both lists are in id order, so a text keeps its layout by walking them side by side.
     spare_.clear();
     auto old = painted_.begin();
@@ -187,6 +187,7 @@ void Painter::remember_all(const Canvas& canvas) {
             now.layout = std::move(old->layout);
         }
         now.box = box_of(item, now);
+        now.shown = on_output(now.box, fit);
     }
     std::swap(painted_, spare_);
 }
@@ -212,9 +213,9 @@ constexpr std::size_t kLookAhead = 4;
 // changed, before and after, is damage. Linear in the items, as the look-ahead is bounded.
 bool Painter::compare_with_shown(const Canvas& canvas, const Fit& fit, Region& damage) {
     const std::vector<Item>& items = canvas.items();
-    const auto add = [&](const Box& box) { damage.add(on_output(box, fit)); };
+    const auto add = [&](const Painted& gone) { damage.add(gone.shown); };
     const auto more_than_a_paint_can_take = [&damage] { return damage.size() > kMostPieces; };
-    spare_.clear();
+    spare_used_ = 0;
     std::size_t old = 0;
     std::size_t now = 0;
     while (now < items.size()) {
@@ -238,7 +239,7 @@ bool Painter::compare_with_shown(const Canvas& canvas, const Fit& fit, Region& d
         }
         if (deleted > 0) {
             for (; deleted > 0; --deleted) {
-                add(painted_[old++].box);
+                add(painted_[old++]);
             }
         } else if (created > 0) {
             for (; created > 0; --created) {
@@ -249,52 +250,64 @@ bool Painter::compare_with_shown(const Canvas& canvas, const Fit& fit, Region& d
             // be laid out again.
             std::unique_ptr<TextLayout> layout;
             if (old < painted_.size()) {
-                add(painted_[old].box);
+                add(painted_[old]);
                 layout = std::move(painted_[old++].layout);
             }
             take_new(items[now++], fit, damage, std::move(layout));
         }
     }
     for (; old < painted_.size(); ++old) {
-        add(painted_[old].box);
+        add(painted_[old]);
     }
+    // The list is filled in place and keeps its memory for the next comparison.
+    spare_.resize(spare_used_);
     std::swap(painted_, spare_);
-    take_in_smoothed_shapes(fit, damage);
+    take_in_smoothed_shapes(damage);
     return !more_than_a_paint_can_take();
 }
 
 // A smoothed shape painted in part is not quite the same as painted whole: its blended edge
 // comes out a level apart where the paint is cut. So one that damage touches is painted whole,
 // and what that touches in turn too.
-void Painter::take_in_smoothed_shapes(const Fit& fit, Region& damage) {
+void Painter::take_in_smoothed_shapes(Region& damage) {
     for (bool grew = true; grew && damage.size() <= kMostPieces;) {
         grew = false;
         for (const Painted& shown : painted_) {
-            const PixelRect box = on_output(shown.box, fit);
-            if (shown.look.kind == ItemKind::oval && damage.touches(box) && !damage.holds(box)) {
-                damage.add(box);
+            if (shown.look.kind == ItemKind::oval && damage.touches(shown.shown) &&
+                !damage.holds(shown.shown)) {
+                damage.add(shown.shown);
                 grew = true;
             }
         }
     }
 }
 
+// The next of spare_ to fill, made only when there are more items than ever before.
+Painter::Painted& Painter::next_spare() {
+    if (spare_used_ == spare_.size()) {
+        spare_.emplace_back();
+    }
+    return spare_[spare_used_++];
+}
+
 void Painter::take_shown(Painted& shown, const Item& item) {
-    Painted& now = spare_.emplace_back();
+    Painted& now = next_spare();
     now.id = item.id;
     now.look = item;
     now.box = shown.box;
+    now.shown = shown.shown;
     now.layout = std::move(shown.layout);
 }
 
 void Painter::take_new(const Item& item, const Fit& fit, Region& damage,
                        std::unique_ptr<TextLayout> layout) {
-    Painted& now = spare_.emplace_back();
+    Painted& now = next_spare();
     now.id = item.id;
     now.look = item;
     now.layout = std::move(layout);
     now.box = box_of(item, now);
-    damage.add(on_output(now.box, fit));
+    now.shown = on_output(now.box, fit);
+    damage.add(now.shown);
 }
 
 void Painter::paint_within(const Canvas& canvas, const Fit& fit, const Region* only) {
@@ -312,7 +325,7 @@ void Painter::paint_within(const Canvas& canvas, const Fit& fit, const Region* o
     }
     const std::vector<Item>& items = canvas.items();
     for (std::size_t i = 0; i < items.size(); ++i) {
-        if (only != nullptr && !only->touches(on_output(painted_[i].box, fit))) {
+        if (only != nullptr && !only->touches(painted_[i].shown)) {
             continue;
         }
         paint_item(fit, items[i], painted_[i]);

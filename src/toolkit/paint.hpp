@@ -50,15 +50,18 @@ class Painter {
         ItemId id = 0;
         Item look;
         Box box;
+        // The box's pixels on the screen's fit, where it was last painted there.
+        PixelRect shown;
         std::unique_ptr<TextLayout> layout;
     };
 
-    void remember_all(const Canvas& canvas);
+    void remember_all(const Canvas& canvas, const Fit& fit);
     // Compares what the canvas shows now with what was painted, item by item in order, and
     // adds what differs to `damage`; false when so much differs that the whole is painted.
     bool compare_with_shown(const Canvas& canvas, const Fit& fit, Region& damage);
+    Painted& next_spare();
     void take_shown(Painted& shown, const Item& item);
-    void take_in_smoothed_shapes(const Fit& fit, Region& damage);
+    void take_in_smoothed_shapes(Region& damage);
     void take_new(const Item& item, const Fit& fit, Region& damage,
                   std::unique_ptr<TextLayout> layout = nullptr);
     Painted* painted(ItemId id);
@@ -72,6 +75,8 @@ class Painter {
     std::unique_ptr<Rasterizer> rasterizer_;
     std::vector<Painted> painted_;
     std::vector<Painted> spare_;
+    // How many of spare_ hold what is being compared; the rest are kept for their memory.
+    std::size_t spare_used_ = 0;
     Region damage_;
     std::optional<Fit> screen_fit_;
     std::optional<double> texts_scale_;
