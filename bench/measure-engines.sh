@@ -21,19 +21,6 @@ for engine in $engines; do
     source "tests/e2e/drivers/$engine.sh"
     tear_down_with desktop_down
     ((NEEDS_X == 0)) || start_x
-    cat >"$WORK/one-cell.html" <<'HTML'
-<!doctype html><html><body style="margin:0;background:#1a1a1a;overflow:hidden">
-<canvas id="c" width="600" height="400"></canvas>
-<script>
-var c = document.getElementById('c').getContext('2d'), x = 0;
-c.fillStyle = '#1a1a1a'; c.fillRect(0, 0, 600, 400);
-setInterval(function () {
-  c.fillStyle = '#1a1a1a'; c.fillRect(x, 100, 20, 20);
-  x = (x + 20) % 600;
-  c.fillStyle = '#4CAF50'; c.fillRect(x, 100, 20, 20);
-}, 100);
-</script></body></html>
-HTML
     descendants() { local p; for p in $(pgrep -P "$1"); do echo "$p"; descendants "$p"; done; }
     ticks() {
       local p sum=0
@@ -58,7 +45,7 @@ HTML
     games=() references=()
     for _ in $(seq "$rounds"); do
       games+=("$(share_of "$page")")
-      references+=("$(share_of "$WORK/one-cell.html")")
+      references+=("$(share_of "$PWD/bench/one-cell.html")")
     done
     echo "$DESKTOP_NAME: the game ${games[*]} % of one core, the reference ${references[*]} %" \
       "($(printf '%s\n' "${games[@]}" | sort -n | sed -n "$(((rounds + 1) / 2))p") against" \

@@ -18,19 +18,6 @@ cleanup() {
 }
 trap cleanup EXIT
 
-cat >"$work/one-cell.html" <<'HTML'
-<!doctype html><html><body style="margin:0;background:#1a1a1a;overflow:hidden">
-<canvas id="c" width="600" height="400"></canvas>
-<script>
-var c = document.getElementById('c').getContext('2d'), x = 0;
-c.fillStyle = '#1a1a1a'; c.fillRect(0, 0, 600, 400);
-setInterval(function () {
-  c.fillStyle = '#1a1a1a'; c.fillRect(x, 100, 20, 20);
-  x = (x + 20) % 600;
-  c.fillStyle = '#4CAF50'; c.fillRect(x, 100, 20, 20);
-}, 100);
-</script></body></html>
-HTML
 
 port=$((20000 + RANDOM % 20000))
 chromedriver --port="$port" >"$work/chromedriver.log" 2>&1 &
@@ -74,4 +61,4 @@ for _ in 1 2 3; do
   echo "opening to the first picture: $(script "return Math.round(performance.getEntriesByName('first-picture')[0].startTime)") ms"
 done
 echo "the game playing by itself: $(cost_of "$page")"
-echo "a page redrawing one cell ten times a second: $(cost_of "$work/one-cell.html")"
+echo "a page redrawing one cell ten times a second: $(cost_of "$PWD/bench/one-cell.html")"

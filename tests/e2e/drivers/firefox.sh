@@ -21,20 +21,7 @@ TOUCH=false
 # $1: the device scale factor.
 desktop_up() {
   PAGE_SCALE=$1
-  local port=$((20000 + RANDOM % 20000))
-  launch firefox-driver node "$FIREFOX_SERVER/webdriver-server.mjs" "$port"
-  DRIVER_PID=$LAUNCHED
-  DRIVER_URL=http://127.0.0.1:$port
-  answers() { webdriver GET /status | grep -q '"ready":true'; }
-  came_up firefox-driver 10 answers || return 1
-  SESSION=$(webdriver POST /session '{"capabilities": {}}' | sed -n 's/.*"sessionId":"\([^"]*\)".*/\1/p')
-  [[ -n "$SESSION" ]] || { echo "       no browser session:"; tail -5 "$WORK/firefox-driver.log"; return 1; }
-}
-desktop_down() {
-  [[ -n "$SESSION" ]] && in_session DELETE "" >/dev/null || true
-  SESSION=
-  stop_process "$DRIVER_PID" 10
-  DRIVER_PID=
+  open_session firefox-driver '{}' node "$FIREFOX_SERVER/webdriver-server.mjs"
 }
 
 # A viewport of $1 x $2 CSS pixels at the scale asked for, as puppeteer sets Firefox's.
@@ -55,8 +42,4 @@ turn_phone() {
   set_viewport "$1" "$2" || return 1
   PHONE_CANVAS="$(($1 * 3)) $(($2 * 3))"
 }
-# Firefox's touches, a finger kept down across requests by the server.
-finger_down() { pointer_actions "$(pointer_at "$1" "$2")$POINTER_DOWN"; }
-finger_to() { pointer_actions "$(pointer_at "$1" "$2")"; }
-finger_up() { pointer_actions "$POINTER_UP"; }
 pinch() { in_session POST /harness/pinch "{\"x\": $1, \"y\": $2}" >/dev/null; }

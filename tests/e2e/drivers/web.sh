@@ -19,28 +19,15 @@ PAGE_SCALE=1
 # $1: the device scale factor.
 desktop_up() {
   PAGE_SCALE=$1
-  local port=$((20000 + RANDOM % 20000)) args
-  launch chromedriver chromedriver --port="$port"
-  DRIVER_PID=$LAUNCHED
-  DRIVER_URL=http://127.0.0.1:$port
-  answers() { webdriver GET /status | grep -q '"ready":true'; }
-  came_up chromedriver 10 answers || return 1
+  local args
   args="\"--headless=new\", \"--test-type\", \"--no-first-run\", \"--disable-gpu\","
   args+=" \"--disable-background-networking\", \"--disable-component-update\", \"--disable-sync\","
   args+=" \"--force-device-scale-factor=$1\", \"--window-size=600,400\","
   args+=" \"--user-data-dir=$WORK/chromium-profile\""
   # Chromium refuses to start as root unless its sandbox is off; a player is no root.
   ((EUID == 0)) && args+=", \"--no-sandbox\""
-  SESSION=$(webdriver POST /session "{\"capabilities\": {\"alwaysMatch\": {\"goog:chromeOptions\":
-    {\"binary\": \"$(command -v chromium)\", \"args\": [$args]}}}}" |
-    sed -n 's/.*"sessionId":"\([^"]*\)".*/\1/p')
-  [[ -n "$SESSION" ]] || { echo "       no browser session:"; tail -5 "$WORK/chromedriver.log"; return 1; }
-}
-desktop_down() {
-  [[ -n "$SESSION" ]] && in_session DELETE "" >/dev/null || true
-  SESSION=
-  stop_process "$DRIVER_PID" 5
-  DRIVER_PID=
+  open_session chromedriver "{\"alwaysMatch\": {\"goog:chromeOptions\":
+    {\"binary\": \"$(command -v chromium)\", \"args\": [$args]}}}" chromedriver
 }
 
 cdp() { in_session POST /goog/cdp/execute "{\"cmd\": \"$1\", \"params\": $2}"; }

@@ -1,8 +1,8 @@
 # What every engine's driver of the page shares: the W3C WebDriver protocol over HTTP, spoken
 # by chromedriver, WebKitWebDriver, and the harness's own server for Firefox (firefox.sh). The
 # page is $COILRUN; the picture a screenshot of the page, read by the probe as a PNG. A page
-# has no exit status: it is closed by going away from it. An engine's driver gives
-# desktop_up (DRIVER_URL, SESSION), desktop_down and set_viewport.
+# has no exit status: it is closed by going away from it. An engine's driver gives desktop_up
+# (through open_session) and set_viewport.
 require_tools curl base64 file
 
 PAGE_CLOSES=0
@@ -25,6 +25,27 @@ run_script() {
   local script=${1//$'\n'/ }
   script=${script//\\/\\\\}
   in_session POST /execute/sync "{\"script\": \"${script//\"/\\\"}\", \"args\": []}" | value_of
+}
+
+# Starts a WebDriver server on a free port and opens its session with these capabilities: its
+# log in $WORK/NAME.log.   open_session NAME CAPABILITIES COMMAND... (the port appended)
+open_session() {
+  local name=$1 capabilities=$2 port=$((20000 + RANDOM % 20000))
+  shift 2
+  launch "$name" "$@" --port="$port"
+  DRIVER_PID=$LAUNCHED
+  DRIVER_URL=http://127.0.0.1:$port
+  answers() { webdriver GET /status | grep -q '"ready":true'; }
+  came_up "$name" 10 answers || return 1
+  SESSION=$(webdriver POST /session "{\"capabilities\": $capabilities}" |
+    sed -n 's/.*"sessionId":"\([^"]*\)".*/\1/p')
+  [[ -n "$SESSION" ]] || { echo "       no browser session:"; tail -5 "$WORK/$name.log"; return 1; }
+}
+desktop_down() {
+  [[ -n "$SESSION" ]] && in_session DELETE "" >/dev/null || true
+  SESSION=
+  stop_process "$DRIVER_PID" 10
+  DRIVER_PID=
 }
 
 # The viewport as the page sees it, in CSS pixels: "WIDTH HEIGHT".
@@ -139,6 +160,10 @@ pointer_actions() {
 pointer_at() { printf '{"type": "pointerMove", "duration": 0, "origin": "viewport", "x": %d, "y": %d},' "$1" "$2"; }
 POINTER_DOWN='{"type": "pointerDown", "button": 0},'
 POINTER_UP='{"type": "pointerUp", "button": 0},'
+# A finger kept down across requests, where the driver keeps one (Chromium's does not).
+finger_down() { pointer_actions "$(pointer_at "$1" "$2")$POINTER_DOWN"; }
+finger_to() { pointer_actions "$(pointer_at "$1" "$2")"; }
+finger_up() { pointer_actions "$POINTER_UP"; }
 # Down at the first point, on through the others, and up.   swipe X Y [X Y]...
 swipe() {
   local path

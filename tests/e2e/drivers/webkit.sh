@@ -19,22 +19,9 @@ SCALES="1 2"
 
 # $1: GTK's scale.
 desktop_up() {
-  local port=$((20000 + RANDOM % 20000))
-  launch webkit-driver env GDK_SCALE="$1" WebKitWebDriver --port="$port"
-  DRIVER_PID=$LAUNCHED
-  DRIVER_URL=http://127.0.0.1:$port
-  answers() { webdriver GET /status | grep -q '"ready":true'; }
-  came_up webkit-driver 10 answers || return 1
-  SESSION=$(webdriver POST /session "{\"capabilities\": {\"alwaysMatch\": {\"webkitgtk:browserOptions\":
-    {\"binary\": \"$MINIBROWSER\", \"args\": [\"--automation\"]}}}}" |
-    sed -n 's/.*"sessionId":"\([^"]*\)".*/\1/p')
-  [[ -n "$SESSION" ]] || { echo "       no browser session:"; tail -5 "$WORK/webkit-driver.log"; return 1; }
-}
-desktop_down() {
-  [[ -n "$SESSION" ]] && in_session DELETE "" >/dev/null || true
-  SESSION=
-  stop_process "$DRIVER_PID" 10
-  DRIVER_PID=
+  open_session webkit-driver "{\"alwaysMatch\": {\"webkitgtk:browserOptions\":
+    {\"binary\": \"$MINIBROWSER\", \"args\": [\"--automation\"]}}}" \
+    env GDK_SCALE="$1" WebKitWebDriver
 }
 
 # The window sized until the viewport is $1 x $2 CSS pixels: its toolbar takes the rest.
@@ -67,7 +54,4 @@ turn_phone() {
   set_viewport "$1" "$2" || return 1
   PHONE_CANVAS="$(($1 * 3)) $(($2 * 3))"
 }
-finger_down() { pointer_actions "$(pointer_at "$1" "$2")$POINTER_DOWN"; }
-finger_to() { pointer_actions "$(pointer_at "$1" "$2")"; }
-finger_up() { pointer_actions "$POINTER_UP"; }
 pinch() { echo "       (WebKit's driver sends one pointer only: no pinch)"; }

@@ -1,13 +1,13 @@
 // The part of W3C WebDriver's HTTP protocol that the page's end-to-end checks speak
 // (drivers/webdriver.sh), served for Firefox, which speaks WebDriver BiDi itself and has no
 // geckodriver on Debian: puppeteer-core drives it. One session at a time, headless.
-//   node webdriver-server.mjs PORT
+//   node webdriver-server.mjs --port=PORT
 // Besides the standard routes: POST /session/ID/harness/viewport {width, height, scale, touch}
 // and POST /session/ID/harness/pinch {x, y}, which WebDriver classic has no words for.
 import http from 'node:http';
 import puppeteer from 'puppeteer-core';
 
-const port = Number(process.argv[2]);
+const port = Number((process.argv.find((arg) => arg.startsWith('--port=')) || '').slice(7));
 const firefox = process.env.FIREFOX || '/usr/bin/firefox-esr';
 
 let browser = null;
