@@ -435,7 +435,10 @@ void Window::Impl::present(bool everything) {
     }
     frame_size = {frame.pixels.width, frame.pixels.height};
     const Region& damage = painter.paint_changes(*canvas, frame.pixels, everything || frame.fresh);
-    platform->show_frame(damage);
+    // Items drawn anew just as they were change nothing on screen, and nothing is sent.
+    if (!damage.empty()) {
+        platform->show_frame(damage);
+    }
     canvas->forget_changes();
     repaint_owed = false;
 }
