@@ -168,10 +168,6 @@ const Region& Painter::paint_changes(const Canvas& canvas, const Pixels& target,
     return damage;
 }
 
-Painter::Painted* Painter::painted(ItemId id) {
-    return find_by_id(painted_, id);
-}
-
 void Painter::remember_all(const Canvas& canvas, const Fit& fit) {
     // Both lists are in id order, so a text keeps its layout by walking them side by side.
     spare_.clear();

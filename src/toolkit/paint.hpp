@@ -64,7 +64,6 @@ class Painter {
     void take_in_smoothed_shapes(Region& damage);
     void take_new(const Item& item, const Fit& fit, Region& damage,
                   std::unique_ptr<TextLayout> layout = nullptr);
-    Painted* painted(ItemId id);
     void paint_within(const Canvas& canvas, const Fit& fit, const Region* only);
     void paint_item(const Fit& fit, const Item& item, Painted& painted);
     void paint_rectangle(const PixelRect& box, const Colour& fill, const Colour& outline, int line);

@@ -10,12 +10,7 @@ void Input::key(std::string keysym, bool repeat) {
 }
 
 void Input::pointer(PointerPhase phase, int pointer, double x, double y) {
-    DesktopEvent event{DesktopEvent::Kind::pointer, {}};
-    event.phase = phase;
-    event.pointer = pointer;
-    event.x = x;
-    event.y = y;
-    arrived_.push_back(std::move(event));
+    arrived_.push_back(DesktopEvent::of_pointer(phase, pointer, x, y));
 }
 
 void Input::close() {

@@ -28,6 +28,15 @@ struct DesktopEvent {
     int pointer = 0;
     double x = 0.0;
     double y = 0.0;
+
+    static DesktopEvent of_pointer(PointerPhase phase, int pointer, double x, double y) {
+        DesktopEvent event{Kind::pointer, {}};
+        event.phase = phase;
+        event.pointer = pointer;
+        event.x = x;
+        event.y = y;
+        return event;
+    }
 };
 
 // The one way into the core for what a desktop sends: every platform, and every part of one,

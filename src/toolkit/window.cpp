@@ -23,44 +23,42 @@ namespace {
 // starve the tick.
 constexpr std::size_t kEventsPerWake = 256;
 
+// Of each run of events of one `kind` and one key that `piles` marks, unbroken by another
+// event of that key, only the last is kept; every other event keeps its place.
+template <typename Key, typename KeyOf, typename Piles>
+void keep_the_last_of_each_run(std::deque<DesktopEvent>& events, DesktopEvent::Kind kind,
+                               KeyOf key_of, Piles piles) {
+    std::map<Key, bool> later_piles;
+    for (auto event = events.end(); event != events.begin();) {
+        --event;
+        if (event->kind != kind) {
+            continue;
+        }
+        const auto later = later_piles.find(key_of(*event));
+        if (piles(*event) && later != later_piles.end() && later->second) {
+            event = events.erase(event);
+            continue;
+        }
+        later_piles[key_of(*event)] = piles(*event);
+    }
+}
+
 // Repeats of a held key that fell due while the loop was held (a tone, a long tick) wait
 // behind one another; handed over one after another they would act as a burst of presses.
 // So of each run of repeats of one key, unbroken by a press of that key, only the last is
 // kept: the key goes on repeating at its rhythm from there. Presses are all kept, in order.
 void drop_piled_up_repeats(std::deque<DesktopEvent>& events) {
-    std::map<std::string, bool> later_is_repeat;
-    for (auto event = events.end(); event != events.begin();) {
-        --event;
-        if (event->kind != DesktopEvent::Kind::key) {
-            continue;
-        }
-        const auto later = later_is_repeat.find(event->keysym);
-        const bool superseded = event->repeat && later != later_is_repeat.end() && later->second;
-        if (superseded) {
-            event = events.erase(event);
-            continue;
-        }
-        later_is_repeat[event->keysym] = event->repeat;
-    }
+    keep_the_last_of_each_run<std::string>(
+        events, DesktopEvent::Kind::key, [](const DesktopEvent& e) { return e.keysym; },
+        [](const DesktopEvent& e) { return e.repeat; });
 }
 
 // A pointer's moves that waited out a hold are merged the same way, into the last place it
 // reached between its press and its lift: the game goes on from where the finger is.
 void merge_piled_up_moves(std::deque<DesktopEvent>& events) {
-    std::map<int, bool> later_is_move;
-    for (auto event = events.end(); event != events.begin();) {
-        --event;
-        if (event->kind != DesktopEvent::Kind::pointer) {
-            continue;
-        }
-        const bool move = event->phase == PointerPhase::move;
-        const auto later = later_is_move.find(event->pointer);
-        if (move && later != later_is_move.end() && later->second) {
-            event = events.erase(event);
-            continue;
-        }
-        later_is_move[event->pointer] = move;
-    }
+    keep_the_last_of_each_run<int>(
+        events, DesktopEvent::Kind::pointer, [](const DesktopEvent& e) { return e.pointer; },
+        [](const DesktopEvent& e) { return e.phase == PointerPhase::move; });
 }
 
 // What a finger needs of a target, and the longest a stroke's leg may be, in CSS pixels,
@@ -480,12 +478,7 @@ void queue_key(Window& window, const std::string& keysym, bool repeat) {
 }
 
 void queue_pointer(Window& window, PointerPhase phase, int pointer, double x, double y) {
-    DesktopEvent event{DesktopEvent::Kind::pointer, {}};
-    event.phase = phase;
-    event.pointer = pointer;
-    event.x = x;
-    event.y = y;
-    WindowSeams::of(window).events.push_back(event);
+    WindowSeams::of(window).events.push_back(DesktopEvent::of_pointer(phase, pointer, x, y));
 }
 
 void queue_close(Window& window) {
