@@ -14,17 +14,6 @@ tear_down_with end_game
 tear_down_with desktop_down
 tear_down_with stop_sound_server
 
-canvas_size() { run_script "var c = document.getElementById('canvas'); return c.width + ' ' + c.height"; }
-# The canvas in device pixels, the viewport's CSS size times the ratio, and every segment of
-# the picture sharp.
-canvas_is() {
-  local size sharp
-  size=$(canvas_size)
-  [[ "$size" == "$1 $2" ]] || { echo "       the canvas is $size"; return 1; }
-  sharp=$(sharpness) || { echo "       $sharp"; return 1; }
-  echo "       $size device pixels, $sharp"
-}
-
 start_sound_server || exit 1
 export PULSE_SERVER=unix:$XDG_RUNTIME_DIR/pulse/native
 
@@ -111,16 +100,11 @@ retry "a hidden page waits until it is seen again, then plays on" 3 "$RACE_STEP"
 
 # Served as any static page is, rather than opened from disk.
 plays_when_served() {
-  local port=$((20000 + RANDOM % 20000)) server
-  python3 -m http.server "$port" --bind 127.0.0.1 --directory "$(dirname "$(realpath "$COILRUN")")" \
-    >"$WORK/http.log" 2>&1 &
-  server=$!
-  serving() { curl -s -o /dev/null "http://127.0.0.1:$port/"; }
-  within 5 serving || { stop_process "$server" 5; return 1; }
-  in_session POST /url "{\"url\": \"http://127.0.0.1:$port/$(basename "$COILRUN")\"}" >/dev/null
+  serve_folder "$(dirname "$(realpath "$COILRUN")")" || return 1
+  in_session POST /url "{\"url\": \"http://127.0.0.1:$SERVE_PORT/$(basename "$COILRUN")\"}" >/dev/null
   local shown=0
   within 5 has_drawn_a_snake && shown=1
-  stop_process "$server" 5
+  stop_serving
   ((shown))
 }
 check "served from a folder as a static page, it plays as opened from disk" plays_when_served

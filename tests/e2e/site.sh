@@ -16,24 +16,12 @@ require_tools python3 zip cmake rsvg-convert
 SOURCE=$(realpath "$here/../..")
 BUILT=$(dirname "$(realpath "$COILRUN")")
 SITE=$BUILT/site
-PORT=$((20000 + RANDOM % 20000))
-SERVER_PID=
-serve() {
-  python3 -m http.server "$PORT" --bind 127.0.0.1 --directory "$1" >>"$WORK/http.log" 2>&1 &
-  SERVER_PID=$!
-  serving() { curl -s -o /dev/null "http://127.0.0.1:$PORT/"; }
-  within 5 serving || { echo "       the server did not start"; return 1; }
-}
-stop_serving() {
-  [[ -n "$SERVER_PID" ]] && stop_process "$SERVER_PID" 5
-  SERVER_PID=
-}
 tear_down_with stop_serving
 tear_down_with end_game
 tear_down_with desktop_down
 ((NEEDS_X == 0)) || start_x
 
-URL=http://127.0.0.1:$PORT/
+URL=http://127.0.0.1:$SERVE_PORT/
 opens() { in_session POST /url "{\"url\": \"$1\"}" >/dev/null; }
 open_site() {
   opens "$URL"
@@ -116,7 +104,7 @@ a_new_build_arrives() {
   sed 's|</body>|<!-- the second build --></body>|' "$COILRUN" >"$changed"
   cmake -DPAGE="$changed" -DOUT="$WORK/site2" -DSOURCE="$SOURCE" -DRSVG="$(command -v rsvg-convert)" \
     -P "$SOURCE/cmake/MakeSite.cmake" >/dev/null || { echo "       the second build was not made"; return 1; }
-  serve "$WORK/site2" || return 1
+  serve_folder "$WORK/site2" || return 1
   # A player's opens are seconds apart at the least: each waits for the page's check for a new
   # worker to reach the server, and for what that check brought to settle.
   for opened in 1 2 3; do
@@ -163,7 +151,7 @@ zip_is_the_same_twice() {
 DESKTOP="$DESKTOP_NAME, the site served"
 desktop_up 1 || { echo "FAIL - the browser did not start"; exit 1; }
 set_viewport $VIEWPORT >/dev/null
-serve "$SITE" || { fail "the site was served" "no server"; finish; }
+serve_folder "$SITE" || { fail "the site was served" "no server"; finish; }
 check "served from 127.0.0.1, the site plays" plays_served
 if [[ $DRIVER == web ]]; then
   check "the browser finds no installability errors" no_installability_errors

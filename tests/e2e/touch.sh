@@ -172,14 +172,7 @@ tap_in_play_changes_nothing() {
 
 # The canvas's backing store is the device pixels the page covers, and every pixel around the
 # snake is its fill, its outline or the background.
-board_fills_sharp() {
-  local size sharp
-  size=$(run_script "var c = document.getElementById('canvas'); return c.width + ' ' + c.height")
-  [[ "$size" == "$1 $2" ]] || { echo "       the canvas is $size"; return 1; }
-  restart_clear_of_labels || return 1
-  sharp=$(sharpness) || { echo "       $sharp"; return 1; }
-  echo "       $size device pixels, $sharp"
-}
+board_fills_sharp() { restart_clear_of_labels && canvas_is "$1" "$2"; }
 
 neither_scrolled_nor_zoomed() {
   local x y state

@@ -176,5 +176,30 @@ swipe() {
   pointer_actions "$path$POINTER_UP"
 }
 
+canvas_size() { run_script "var c = document.getElementById('canvas'); return c.width + ' ' + c.height"; }
+# The canvas's backing store $1 x $2 device pixels, and every segment of the picture sharp.
+canvas_is() {
+  local size sharp
+  size=$(canvas_size)
+  [[ "$size" == "$1 $2" ]] || { echo "       the canvas is $size"; return 1; }
+  sharp=$(sharpness) || { echo "       $sharp"; return 1; }
+  echo "       $size device pixels, $sharp"
+}
+
+# A folder served as any static host serves it, on 127.0.0.1:$SERVE_PORT, one port for the
+# whole suite so that the origin stays the same; what it was asked in $WORK/http.log.
+SERVE_PORT=$((20000 + RANDOM % 20000))
+SERVER_PID=
+serve_folder() {
+  python3 -m http.server "$SERVE_PORT" --bind 127.0.0.1 --directory "$1" >>"$WORK/http.log" 2>&1 &
+  SERVER_PID=$!
+  serving() { curl -s -o /dev/null "http://127.0.0.1:$SERVE_PORT/"; }
+  within 5 serving || { echo "       the server did not start"; stop_serving; return 1; }
+}
+stop_serving() {
+  [[ -n "$SERVER_PID" ]] && stop_process "$SERVER_PID" 5
+  SERVER_PID=
+}
+
 # A page's start is the browser's, not a process of the game's.
 start_and_end_without_a_display() { :; }
