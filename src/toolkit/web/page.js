@@ -14,6 +14,8 @@ var Toolkit = {
   sounding: [],
   pressed: {},
   exact: null,
+  frameImage: null,
+  frameAt: 0,
 
   open: function (background, platform) {
     var colour = '#' + ('000000' + background.toString(16)).slice(-6);
@@ -175,10 +177,18 @@ var Toolkit = {
     document.addEventListener('touchmove', stop, { passive: false });
   },
 
-  // 0x00RRGGBB words into a canvas's RGBA: the page's own, or any other.
-  put: function (heap, base, stride, x, y, width, height) {
-    this.putInto(this.context, heap, base, stride, x, y, width, height);
+  // An area of the picture onto the canvas, from the picture's RGBA bytes in the program's
+  // memory, through one image over them, made again only for a new size or new memory.
+  put: function (at, width, height, x, y, w, h) {
+    var image = this.frameImage;
+    if (!image || image.width !== width || image.height !== height || this.frameAt !== at ||
+        image.data.buffer !== HEAPU8.buffer) {
+      image = this.frameImage = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, at, width * height * 4), width, height);
+      this.frameAt = at;
+    }
+    this.context.putImageData(image, 0, 0, x, y, w, h);
   },
+  // 0x00RRGGBB words into a canvas's RGBA.
   putInto: function (context, heap, base, stride, x, y, width, height) {
     var image = context.createImageData(width, height);
     var rgba = new Uint32Array(image.data.buffer);

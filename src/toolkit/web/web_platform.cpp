@@ -5,7 +5,9 @@
 // the program it was handed, and gives them back with each call.
 #include <emscripten.h>
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "toolkit/pixels.hpp"
 #include "toolkit/platform.hpp"
@@ -29,10 +31,23 @@ EM_JS(int, page_css_width, (), { return Toolkit.cssWidth(); });
 EM_JS(int, page_css_height, (), { return Toolkit.cssHeight(); });
 EM_JS(int, page_device_width, (), { return Toolkit.deviceWidth(); });
 EM_JS(int, page_device_height, (), { return Toolkit.deviceHeight(); });
-EM_JS(void, page_put, (const unsigned* words, int stride, int x, int y, int width, int height), {
-    Toolkit.put(HEAPU32, words >> 2, stride, x, y, width, height);
+// An area of the picture, whose RGBA bytes lie at `rgba`, `width` x `height`, onto the canvas.
+EM_JS(void, page_put, (const void* rgba, int width, int height, int x, int y, int w, int h), {
+    Toolkit.put(rgba, width, height, x, y, w, h);
 });
 // clang-format on
+
+// 0x00RRGGBB as a canvas's bytes R, G, B, A, opaque, in memory that is little-endian.
+void as_canvas_bytes(const Pixels& frame, const PixelRect& area, std::uint32_t* into) {
+    for (int y = area.y; y < area.bottom(); ++y) {
+        const std::uint32_t* from = &frame.at(area.x, y);
+        std::uint32_t* to = into + static_cast<std::size_t>(y) * frame.width + area.x;
+        for (int x = 0; x < area.width; ++x) {
+            const std::uint32_t word = from[x];
+            to[x] = 0xff000000u | (word & 0xffu) << 16 | (word & 0xff00u) | (word >> 16 & 0xffu);
+        }
+    }
+}
 
 class WebPlatform final : public Platform {
   public:
@@ -62,10 +77,23 @@ class WebPlatform final : public Platform {
     Frame frame() override {
         return frame_in(buffer_, {page_device_width(), page_device_height()});
     }
+    // Converted here, area by area, into the canvas's own byte order, which the page puts
+    // from this memory as it is, through one image it keeps.
     void show_frame(const Region& changed) override {
         const Pixels pixels = buffer_.pixels();
+        const std::size_t words =
+            static_cast<std::size_t>(pixels.width) * static_cast<std::size_t>(pixels.height);
+        if (shown_.size() != words) {
+            shown_.assign(words, 0);
+        }
         for (const PixelRect& area : changed.areas()) {
-            page_put(pixels.words, pixels.stride, area.x, area.y, area.width, area.height);
+            const PixelRect box = intersection(area, pixels.bounds());
+            if (box.empty()) {
+                continue;
+            }
+            as_canvas_bytes(pixels, box, shown_.data());
+            page_put(shown_.data(), pixels.width, pixels.height, box.x, box.y, box.width,
+                     box.height);
         }
     }
 
@@ -74,6 +102,7 @@ class WebPlatform final : public Platform {
 
   private:
     PixelBuffer buffer_;
+    std::vector<std::uint32_t> shown_;
 };
 
 Input& page_input(void* platform) {

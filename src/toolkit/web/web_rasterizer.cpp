@@ -29,11 +29,28 @@ EM_JS(void, page_draw_text, (const char* text, const char* family, double px, do
 });
 // clang-format on
 
+// What the browser drew of a text: its coverage over a box of whole pixels, for a size and
+// for the layout's origin within that box. A text drawn again alike is laid over from here.
+struct Coverage {
+    double px = 0.0;
+    double x = 0.0;
+    double y = 0.0;
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> mask;
+
+    bool same(const Coverage& other) const {
+        return !mask.empty() && px == other.px && x == other.x && y == other.y &&
+               width == other.width && height == other.height;
+    }
+};
+
 struct PageText final : TextLayout {
     std::string text;
     Font font;
     TextExtents extents;
     bool measured = false;
+    Coverage drawn;
 };
 
 class WebRasterizer final : public Rasterizer {
@@ -62,7 +79,6 @@ class WebRasterizer final : public Rasterizer {
     Pixels target_;
     Region only_;
     PixelRect clip_;
-    std::vector<unsigned char> mask_;
 };
 
 // The areas asked for may overlap; an opaque box painted twice there is the same box.
@@ -89,16 +105,17 @@ TextExtents WebRasterizer::lay_out(std::unique_ptr<TextLayout>& layout, const st
     page_measure_text(text.c_str(), font.family.c_str(), em_of(font), boxes);
     page.text = text;
     page.font = font;
+    page.drawn.mask.clear();
     page.extents = {{boxes[4], boxes[5], boxes[6], boxes[7]},
                     {boxes[0], boxes[1], boxes[2], boxes[3]}};
     page.measured = true;
     return page.extents;
 }
 
-// Drawn into a mask over the whole pixels the text covers, then laid over the frame within
-// what this paint may touch, each pixel once.
+// Drawn into a mask over the whole pixels the text covers, unless it was drawn so before,
+// then laid over the frame within what this paint may touch, each pixel once.
 void WebRasterizer::text(TextLayout& layout, const Colour& colour, const TextPlacement& at) {
-    const auto& page = static_cast<PageText&>(layout);
+    auto& page = static_cast<PageText&>(layout);
     const Box& ink = page.extents.ink;
     const Box& logical = page.extents.logical;
     const PixelRect box = grown(covering(at.x + std::min(ink.x1, logical.x1) * at.scale,
@@ -110,14 +127,21 @@ void WebRasterizer::text(TextLayout& layout, const Colour& colour, const TextPla
     if (within.empty()) {
         return;
     }
-    mask_.assign(static_cast<std::size_t>(box.width) * static_cast<std::size_t>(box.height), 0);
-    page_draw_text(page.text.c_str(), page.font.family.c_str(), em_of(page.font) * at.scale,
-                   at.x - box.x, at.y - box.y, box.width, box.height, mask_.data());
+    const Coverage wanted{
+        em_of(page.font) * at.scale, at.x - box.x, at.y - box.y, box.width, box.height, {}};
+    Coverage& drawn = page.drawn;
+    if (!drawn.same(wanted)) {
+        drawn = wanted;
+        drawn.mask.assign(
+            static_cast<std::size_t>(box.width) * static_cast<std::size_t>(box.height), 0);
+        page_draw_text(page.text.c_str(), page.font.family.c_str(), drawn.px, drawn.x, drawn.y,
+                       box.width, box.height, drawn.mask.data());
+    }
     const std::uint32_t word = word_of(colour);
     for (int y = within.y; y < within.bottom(); ++y) {
         for (int x = within.x; x < within.right(); ++x) {
             const unsigned char alpha =
-                mask_[static_cast<std::size_t>(y - box.y) * box.width + (x - box.x)];
+                drawn.mask[static_cast<std::size_t>(y - box.y) * box.width + (x - box.x)];
             if (alpha != 0 && only_.touches({x, y, 1, 1})) {
                 std::uint32_t& pixel = target_.at(x, y);
                 pixel = blend_words(pixel, word, alpha / 255.0);
