@@ -6,11 +6,11 @@
 if(EXISTS /usr/share/nodejs/acorn)
   set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
 endif()
-# The page is downloaded whole before it plays, and a tick costs it microseconds at any
-# optimisation: its code is optimised for size, across the whole program at link time (at -O3
-# it was 152 KB, over its 150 KB; at -Os 150 KB; with the link's optimisation 134 KB).
-set(CMAKE_CXX_FLAGS_RELEASE "-Os -flto=full -DNDEBUG")
-set(CMAKE_EXE_LINKER_FLAGS_RELEASE "-Os -flto=full")
+# Optimised for speed across the whole program at link time: a tick of a 597-cell snake takes
+# 88 us so under node (bench/page_paint_bench.cpp), where at -Os it took 446 us. The page is
+# 144 KB so, within its 150 KB (152 KB at -O3 without the link's optimisation).
+set(CMAKE_CXX_FLAGS_RELEASE "-O3 -flto=full -DNDEBUG")
+set(CMAKE_EXE_LINKER_FLAGS_RELEASE "-O3 -flto=full")
 add_library(toolkit_web OBJECT
   src/toolkit/web/web_platform.cpp
   src/toolkit/web/web_rasterizer.cpp

@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build-web-tests}
 # Emscripten 3.1.6's output needs this of node 20, whose own fetch it would otherwise take.
-emcmake cmake -S . -B "$build" -DBUILD_TESTING=ON -DCOILRUN_BENCHMARKS=OFF \
+emcmake cmake -S . -B "$build" -DBUILD_TESTING=ON -DCOILRUN_BENCHMARKS=ON \
   "-DCMAKE_CROSSCOMPILING_EMULATOR=$(command -v node);--no-experimental-fetch" >/dev/null
 cmake --build "$build" --parallel "$(nproc)"
 (cd "$build" && ctest --output-on-failure --parallel "$(nproc)")

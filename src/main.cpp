@@ -1,5 +1,5 @@
-#include <cstdio>
 #include <memory>
+#include <string>
 
 #include "game/coilrun.hpp"
 #include "icon.hpp"
@@ -24,11 +24,11 @@ int main() {
     try {
         const toolkit::Ending ending = toolkit::serve(coilrun_application(), start_game);
         if (ending.how == toolkit::Ending::How::display_lost) {
-            std::fprintf(stderr, "coilrun: lost the display: %s\n", ending.reason.c_str());
+            tell("coilrun: lost the display: " + ending.reason);
             return 1;
         }
     } catch (const toolkit::WindowError& error) {
-        std::fprintf(stderr, "coilrun: cannot open a window: %s\n", error.what());
+        tell(std::string("coilrun: cannot open a window: ") + error.what());
         return 1;
     }
     return 0;

@@ -5,18 +5,22 @@
 
 #include "game/coilrun.hpp"
 
+// Without printf's formatting, which would be the largest part of the page's standard library.
+void tell(const std::string& line) {
+    std::fputs((line + '\n').c_str(), stderr);
+}
+
 toolkit::Application coilrun_application() {
     return {COILRUN_APP_ID, "Coilrun", Coilrun::BACKGROUND};
 }
 
 void report_what_is_missing(toolkit::Window& window) {
     if (!toolkit::Window::fonts_available()) {
-        std::fprintf(stderr, "coilrun: no usable font: texts show as boxes\n");
+        tell("coilrun: no usable font: texts show as boxes");
     }
     if (const std::string notice = window.decoration_notice(); !notice.empty()) {
-        std::fprintf(stderr, "coilrun: window decorations: %s\n", notice.c_str());
+        tell("coilrun: window decorations: " + notice);
     }
-    window.tone().on_silent([](const std::string& reason) {
-        std::fprintf(stderr, "coilrun: no sound, playing silently: %s\n", reason.c_str());
-    });
+    window.tone().on_silent(
+        [](const std::string& reason) { tell("coilrun: no sound, playing silently: " + reason); });
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "toolkit/window.hpp"
 
 // Who the window belongs to, as the desktop is told.
@@ -8,3 +10,6 @@ toolkit::Application coilrun_application();
 // Says, one line each on stderr, what the game plays without: a font, window decorations,
 // sound (told when a cue first finds none).
 void report_what_is_missing(toolkit::Window& window);
+
+// A line for whoever started the game, on its standard error.
+void tell(const std::string& line);

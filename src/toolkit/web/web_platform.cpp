@@ -11,6 +11,7 @@
 
 #include "toolkit/pixels.hpp"
 #include "toolkit/platform.hpp"
+#include "toolkit/web/canvas_bytes.hpp"
 
 namespace toolkit {
 
@@ -36,18 +37,6 @@ EM_JS(void, page_put, (const void* rgba, int width, int height, int x, int y, in
     Toolkit.put(rgba, width, height, x, y, w, h);
 });
 // clang-format on
-
-// 0x00RRGGBB as a canvas's bytes R, G, B, A, opaque, in memory that is little-endian.
-void as_canvas_bytes(const Pixels& frame, const PixelRect& area, std::uint32_t* into) {
-    for (int y = area.y; y < area.bottom(); ++y) {
-        const std::uint32_t* from = &frame.at(area.x, y);
-        std::uint32_t* to = into + static_cast<std::size_t>(y) * frame.width + area.x;
-        for (int x = 0; x < area.width; ++x) {
-            const std::uint32_t word = from[x];
-            to[x] = 0xff000000u | (word & 0xffu) << 16 | (word & 0xff00u) | (word >> 16 & 0xffu);
-        }
-    }
-}
 
 class WebPlatform final : public Platform {
   public:

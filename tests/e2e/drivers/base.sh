@@ -100,6 +100,23 @@ runtime_folder() {
   chmod 700 "$1"
 }
 
+# A TCP port of 127.0.0.1 that nothing listens on: below the range the kernel takes ports of
+# outgoing connections from (32768 up), where a browser's own connections can take one at any
+# moment, and found free by binding it.
+free_port() {
+  python3 -c '
+import random, socket
+while True:
+    port = random.randrange(20000, 32768)
+    with socket.socket() as s:
+        try:
+            s.bind(("127.0.0.1", port))
+        except OSError:
+            continue
+    print(port)
+    break'
+}
+
 # Starts a program in the background, its output in $WORK/NAME.log; LAUNCHED is its process
 # id.   launch NAME COMMAND...
 LAUNCHED=

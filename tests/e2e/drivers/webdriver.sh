@@ -28,15 +28,23 @@ run_script() {
 }
 
 # Starts a WebDriver server on a free port and opens its session with these capabilities: its
-# log in $WORK/NAME.log.   open_session NAME CAPABILITIES COMMAND... (the port appended)
+# log in $WORK/NAME.log. A server that ends at once, as when another program took its port
+# first, is started again on another.   open_session NAME CAPABILITIES COMMAND... (the port
+# appended)
 open_session() {
-  local name=$1 capabilities=$2 port=$((20000 + RANDOM % 20000))
+  local name=$1 capabilities=$2 port try
   shift 2
-  launch "$name" "$@" --port="$port"
-  DRIVER_PID=$LAUNCHED
-  DRIVER_URL=http://127.0.0.1:$port
   answers() { webdriver GET /status | grep -q '"ready":true'; }
-  came_up "$name" 10 answers || return 1
+  for try in 1 2 3; do
+    port=$(free_port)
+    launch "$name" "$@" --port="$port"
+    DRIVER_PID=$LAUNCHED
+    DRIVER_URL=http://127.0.0.1:$port
+    came_up "$name" 10 answers && break
+    kill -0 "$DRIVER_PID" 2>/dev/null && return 1
+    ((try < 3)) || return 1
+    echo "       $name ended as it started; again on another port"
+  done
   SESSION=$(webdriver POST /session "{\"capabilities\": $capabilities}" |
     sed -n 's/.*"sessionId":"\([^"]*\)".*/\1/p')
   [[ -n "$SESSION" ]] || { echo "       no browser session:"; tail -5 "$WORK/$name.log"; return 1; }
@@ -188,7 +196,7 @@ canvas_is() {
 
 # A folder served as any static host serves it, on 127.0.0.1:$SERVE_PORT, one port for the
 # whole suite so that the origin stays the same; what it was asked in $WORK/http.log.
-SERVE_PORT=$((20000 + RANDOM % 20000))
+SERVE_PORT=$(free_port)
 SERVER_PID=
 serve_folder() {
   python3 -m http.server "$SERVE_PORT" --bind 127.0.0.1 --directory "$1" >>"$WORK/http.log" 2>&1 &
