@@ -128,6 +128,8 @@ fail() {
   said_before_it_ended || true
   cells 2>/dev/null | sed 's/^/       /' || true
   save_shot "${E2E_SHOTS:-/tmp}/coilrun-e2e-failure-$PASSES-$FAILURES.png" || true
+  # The whole of what the desktop showed too, as the picture may have been found in part.
+  PROBE_AREA= save_shot "${E2E_SHOTS:-/tmp}/coilrun-e2e-failure-$PASSES-$FAILURES-whole.png" || true
   FAILURES=$((FAILURES + 1))
 }
 check() {

@@ -11,8 +11,12 @@ if [[ ! -d "$FIREFOX_SERVER/node_modules/puppeteer-core" ]]; then
 fi
 
 NEEDS_X=0
-# Firefox plays the page's Web Audio through its own audio thread to the sound server.
+# Firefox plays the page's Web Audio through its own audio thread to the sound server. On two
+# busy cores that thread falls behind: a cue's first tone heard 50 ms long where it is 70, a
+# 10 ms piece at a pitch of neither between two tones, two tries in a row; where a player's
+# ear has the same tones in the same order.
 PIECES_MAY_BE_THE_DESKTOPS="in Firefox, whose audio thread plays the page's tones"
+CUES_IN_ORDER_ONLY="(Firefox's audio thread falls behind on busy cores)"
 DESKTOP_NAME=Firefox
 SCALES="1 1.25 1.5 2"
 
