@@ -2,6 +2,7 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <stdexcept>
@@ -91,10 +92,12 @@ void CairoRasterizer::target(const Pixels& pixels) {
         pixels_ = pixels;
     }
     cr_ = own_cr_.get();
+    own_pixels_ = true;
 }
 
 void CairoRasterizer::target(cairo_t* cr) {
     cr_ = cr;
+    own_pixels_ = false;
 }
 
 void CairoRasterizer::begin(const Region* only) {
@@ -102,6 +105,12 @@ void CairoRasterizer::begin(const Region* only) {
     // reads its image surfaces' memory afresh each time, and never holds the target as a source.
     cairo_save(cr_);
     cairo_identity_matrix(cr_);
+    if (own_pixels_) {
+        only_ = only != nullptr ? *only : Region(pixels_.bounds());
+        only_.clip_to(pixels_.bounds());
+        clip_ = pixels_.bounds();
+        clip_on_whole_pixels_ = true;
+    }
     if (only != nullptr) {
         // As bands that do not overlap, which Cairo clips to as a region, its fast path.
         const CairoRegionPtr bands(cairo_region_create());
@@ -124,6 +133,10 @@ void CairoRasterizer::finish() {
 }
 
 void CairoRasterizer::fill(const Colour& colour) {
+    if (own_pixels_ && clip_on_whole_pixels_) {
+        fill_by_hand(pixels_.bounds(), colour);
+        return;
+    }
     set_source(cr_, colour);
     cairo_paint(cr_);
 }
@@ -131,15 +144,40 @@ void CairoRasterizer::fill(const Colour& colour) {
 void CairoRasterizer::clip(double x, double y, double width, double height) {
     cairo_rectangle(cr_, x, y, width, height);
     cairo_clip(cr_);
+    const PixelRect whole = covering(x, y, x + width, y + height);
+    clip_ = intersection(clip_, whole);
+    clip_on_whole_pixels_ = clip_on_whole_pixels_ && whole.x == x && whole.y == y &&
+                            whole.width == width && whole.height == height;
 }
 
 void CairoRasterizer::fill_rect(const PixelRect& area, const Colour& colour) {
     if (area.empty()) {
         return;
     }
+    if (own_pixels_ && clip_on_whole_pixels_) {
+        fill_by_hand(area, colour);
+        return;
+    }
     cairo_rectangle(cr_, area.x, area.y, area.width, area.height);
     set_source(cr_, colour);
     cairo_fill(cr_);
+}
+
+// The areas asked for may overlap; an opaque box filled twice there is the same box.
+void CairoRasterizer::fill_by_hand(const PixelRect& area, const Colour& colour) {
+    cairo_surface_flush(surface_.get());
+    const std::uint32_t word = word_of(colour);
+    for (const PixelRect& part : only_.areas()) {
+        const PixelRect box = intersection(intersection(area, part), clip_);
+        for (int y = box.y; y < box.bottom(); ++y) {
+            std::fill_n(&pixels_.at(box.x, y), box.width, word);
+        }
+    }
+    const PixelRect touched = intersection(intersection(area, only_.extents()), clip_);
+    if (!touched.empty()) {
+        cairo_surface_mark_dirty_rectangle(surface_.get(), touched.x, touched.y, touched.width,
+                                           touched.height);
+    }
 }
 
 // An oval's edge keeps its smoothing.

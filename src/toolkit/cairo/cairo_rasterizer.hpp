@@ -34,12 +34,21 @@ class CairoRasterizer final : public Rasterizer {
     void text(TextLayout& layout, const Colour& colour, const TextPlacement& at) override;
 
   private:
+    void fill_by_hand(const PixelRect& area, const Colour& colour);
+
     PangoContextPtr context_;
     // A surface over the pixels last given, made again only when they move or change size.
     CairoSurfacePtr surface_;
     CairoPtr own_cr_;
     Pixels pixels_;
     cairo_t* cr_ = nullptr;
+    // Into the toolkit's own pixels, a box of whole pixels in one colour is filled by hand,
+    // within what the paint may touch, while the clip lies on whole pixels: Cairo's setup of a
+    // fill costs more than the few cells a tick paints.
+    bool own_pixels_ = false;
+    Region only_;
+    PixelRect clip_;
+    bool clip_on_whole_pixels_ = true;
 };
 
 // Writes the canvas painted at `scale` to a PNG file; throws std::runtime_error when the file
