@@ -4,12 +4,16 @@
 # much): every process of the engine's, summed, the game and the reference in turns, after a
 # warm-up past the engine's own start, over several rounds. Driven as the end-to-end checks
 # drive each engine (tests/e2e/drivers), at 600 x 400 and a scale of 1.
-#   bench/measure-engines.sh [ENGINES] [ROUNDS] [SECONDS]   ENGINES: "web firefox webkit"
+# REFERENCE, a page of bench/, is another reference: one-cell-put.html puts its cells as pixels,
+# as the game does, where one-cell.html fills them.
+#   bench/measure-engines.sh [ENGINES] [ROUNDS] [SECONDS] [REFERENCE]
+#                                       ENGINES: "web firefox webkit"; REFERENCE: one-cell.html
 set -uo pipefail
 cd "$(dirname "$0")/.."
 engines=${1:-web firefox webkit}
 rounds=${2:-3}
 seconds=${3:-8}
+reference=$PWD/bench/${4:-one-cell.html}
 page=$PWD/build-web/coilrun.html
 [[ -f "$page" ]] || { echo "measure-engines: build the page first (scripts/web-build.sh)" >&2; exit 1; }
 
@@ -45,9 +49,9 @@ for engine in $engines; do
     games=() references=()
     for _ in $(seq "$rounds"); do
       games+=("$(share_of "$page")")
-      references+=("$(share_of "$PWD/bench/one-cell.html")")
+      references+=("$(share_of "$reference")")
     done
-    echo "$DESKTOP_NAME: the game ${games[*]} % of one core, the reference ${references[*]} %" \
+    echo "$DESKTOP_NAME: the game ${games[*]} % of one core, the reference ($(basename "$reference")) ${references[*]} %" \
       "($(printf '%s\n' "${games[@]}" | sort -n | sed -n "$(((rounds + 1) / 2))p") against" \
       "$(printf '%s\n' "${references[@]}" | sort -n | sed -n "$(((rounds + 1) / 2))p"), the medians)"
     desktop_down

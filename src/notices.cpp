@@ -6,8 +6,11 @@
 #include "game/coilrun.hpp"
 
 // Without printf's formatting, which would be the largest part of the page's standard library.
+// Flushed at once: on Windows, standard error redirected to a file is buffered, and a game that
+// is ended never writes out what it kept.
 void tell(const std::string& line) {
     std::fputs((line + '\n').c_str(), stderr);
+    std::fflush(stderr);
 }
 
 toolkit::Application coilrun_application() {

@@ -63,12 +63,18 @@ class GdiRasterizer final : public Rasterizer {
 
   private:
     HFONT font_of(const Font& font, int pixels);
+    HBRUSH brush_of(const Colour& colour);
 
     win32::DibSection canvas_;
     Pixels target_;
     Region only_;
     PixelRect picture_;
     std::map<std::pair<std::string, int>, win32::GdiPtr<HFONT>> fonts_;
+    // A picture has a few colours: each brush is made once.
+    std::map<COLORREF, win32::GdiPtr<HBRUSH>> brushes_;
+    // The clip, and a piece of it, kept from paint to paint and set anew each time.
+    win32::GdiPtr<HRGN> clip_{CreateRectRgn(0, 0, 0, 0)};
+    win32::GdiPtr<HRGN> piece_{CreateRectRgn(0, 0, 0, 0)};
     // A device context to measure in while nothing is being painted.
     win32::MemoryDcPtr measuring_{CreateCompatibleDC(nullptr)};
 };
@@ -88,13 +94,13 @@ void GdiRasterizer::begin(const Region* only) {
         return;
     }
     SaveDC(canvas_.dc());
-    // The clip as one region of the areas asked for.
-    win32::GdiPtr<HRGN> clip(CreateRectRgn(0, 0, 0, 0));
+    // The clip as one region of the areas asked for; the DC takes a copy of it.
+    SetRectRgn(clip_.get(), 0, 0, 0, 0);
     for (const PixelRect& area : only_.areas()) {
-        const win32::GdiPtr<HRGN> piece(CreateRectRgn(area.x, area.y, area.right(), area.bottom()));
-        CombineRgn(clip.get(), clip.get(), piece.get(), RGN_OR);
+        SetRectRgn(piece_.get(), area.x, area.y, area.right(), area.bottom());
+        CombineRgn(clip_.get(), clip_.get(), piece_.get(), RGN_OR);
     }
-    SelectClipRgn(canvas_.dc(), clip.get());
+    SelectClipRgn(canvas_.dc(), clip_.get());
     SetBkMode(canvas_.dc(), TRANSPARENT);
 }
 
@@ -117,9 +123,8 @@ void GdiRasterizer::fill_rect(const PixelRect& area, const Colour& colour) {
     if (!canvas_ || area.empty()) {
         return;
     }
-    const win32::GdiPtr<HBRUSH> brush(CreateSolidBrush(win32::colour_ref(colour)));
     const RECT rect = rect_of(area);
-    FillRect(canvas_.dc(), &rect, brush.get());
+    FillRect(canvas_.dc(), &rect, brush_of(colour));
 }
 
 void GdiRasterizer::fill(const Colour& colour) {
@@ -152,6 +157,15 @@ HFONT GdiRasterizer::font_of(const Font& font, int pixels) {
         made.reset(CreateFontW(-pixels, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                                OUT_TT_PRECIS, CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY,
                                DEFAULT_PITCH | FF_DONTCARE, win32::widen(font.family).c_str()));
+    }
+    return made.get();
+}
+
+HBRUSH GdiRasterizer::brush_of(const Colour& colour) {
+    const COLORREF ref = win32::colour_ref(colour);
+    auto& made = brushes_[ref];
+    if (!made) {
+        made.reset(CreateSolidBrush(ref));
     }
     return made.get();
 }
