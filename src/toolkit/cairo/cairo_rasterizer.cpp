@@ -6,6 +6,7 @@
 #include <cmath>
 #include <numbers>
 #include <stdexcept>
+#include <utility>
 
 #include "toolkit/paint.hpp"
 
@@ -100,21 +101,39 @@ void CairoRasterizer::target(cairo_t* cr) {
     own_pixels_ = false;
 }
 
+// Into the toolkit's own pixels Cairo's state is set up only once something is drawn through
+// it: a tick that fills a few boxes by hand pays nothing for it.
 void CairoRasterizer::begin(const Region* only) {
-    // Pixels the platform wrote meanwhile (a buffer brought up to date) need no telling: Cairo
-    // reads its image surfaces' memory afresh each time, and never holds the target as a source.
-    cairo_save(cr_);
-    cairo_identity_matrix(cr_);
+    cairo_ready_ = false;
+    clip_pending_.reset();
     if (own_pixels_) {
         only_ = only != nullptr ? *only : Region(pixels_.bounds());
         only_.clip_to(pixels_.bounds());
         clip_ = pixels_.bounds();
         clip_on_whole_pixels_ = true;
+        limited_ = only != nullptr;
+        return;
     }
-    if (only != nullptr) {
+    limited_ = only != nullptr;
+    if (limited_) {
+        only_ = *only;
+    }
+    ready_cairo();
+}
+
+// Pixels the platform wrote meanwhile (a buffer brought up to date) need no telling: Cairo
+// reads its image surfaces' memory afresh each time, and never holds the target as a source.
+void CairoRasterizer::ready_cairo() {
+    if (cairo_ready_) {
+        return;
+    }
+    cairo_ready_ = true;
+    cairo_save(cr_);
+    cairo_identity_matrix(cr_);
+    if (limited_) {
         // As bands that do not overlap, which Cairo clips to as a region, its fast path.
         const CairoRegionPtr bands(cairo_region_create());
-        for (const PixelRect& area : only->areas()) {
+        for (const PixelRect& area : only_.areas()) {
             const cairo_rectangle_int_t box{area.x, area.y, area.width, area.height};
             cairo_region_union_rectangle(bands.get(), &box);
         }
@@ -125,11 +144,20 @@ void CairoRasterizer::begin(const Region* only) {
         }
         cairo_clip(cr_);
     }
+    if (clip_pending_) {
+        const auto [x, y, width, height] = *std::exchange(clip_pending_, std::nullopt);
+        cairo_rectangle(cr_, x, y, width, height);
+        cairo_clip(cr_);
+    }
 }
 
 void CairoRasterizer::finish() {
+    if (!cairo_ready_) {
+        return;
+    }
     cairo_restore(cr_);
     cairo_surface_flush(cairo_get_target(cr_));
+    cairo_ready_ = false;
 }
 
 void CairoRasterizer::fill(const Colour& colour) {
@@ -137,13 +165,19 @@ void CairoRasterizer::fill(const Colour& colour) {
         fill_by_hand(pixels_.bounds(), colour);
         return;
     }
+    ready_cairo();
     set_source(cr_, colour);
     cairo_paint(cr_);
 }
 
 void CairoRasterizer::clip(double x, double y, double width, double height) {
-    cairo_rectangle(cr_, x, y, width, height);
-    cairo_clip(cr_);
+    if (!cairo_ready_ && !clip_pending_) {
+        clip_pending_ = {x, y, width, height};
+    } else {
+        ready_cairo();
+        cairo_rectangle(cr_, x, y, width, height);
+        cairo_clip(cr_);
+    }
     const PixelRect whole = covering(x, y, x + width, y + height);
     clip_ = intersection(clip_, whole);
     clip_on_whole_pixels_ = clip_on_whole_pixels_ && whole.x == x && whole.y == y &&
@@ -158,6 +192,7 @@ void CairoRasterizer::fill_rect(const PixelRect& area, const Colour& colour) {
         fill_by_hand(area, colour);
         return;
     }
+    ready_cairo();
     cairo_rectangle(cr_, area.x, area.y, area.width, area.height);
     set_source(cr_, colour);
     cairo_fill(cr_);
@@ -165,7 +200,9 @@ void CairoRasterizer::fill_rect(const PixelRect& area, const Colour& colour) {
 
 // The areas asked for may overlap; an opaque box filled twice there is the same box.
 void CairoRasterizer::fill_by_hand(const PixelRect& area, const Colour& colour) {
-    cairo_surface_flush(surface_.get());
+    if (cairo_ready_) {
+        cairo_surface_flush(surface_.get());
+    }
     const std::uint32_t word = word_of(colour);
     for (const PixelRect& part : only_.areas()) {
         const PixelRect box = intersection(intersection(area, part), clip_);
@@ -183,6 +220,7 @@ void CairoRasterizer::fill_by_hand(const PixelRect& area, const Colour& colour) 
 // An oval's edge keeps its smoothing.
 void CairoRasterizer::oval(const PixelRect& box, const Colour& fill, const Colour& outline,
                            int line) {
+    ready_cairo();
     if (fill.present) {
         oval_path(cr_, box, 0.0);
         set_source(cr_, fill);
@@ -198,6 +236,7 @@ void CairoRasterizer::oval(const PixelRect& box, const Colour& fill, const Colou
 }
 
 void CairoRasterizer::texts_at(const Fit& fit, double scale) {
+    ready_cairo();
     cairo_save(cr_);
     cairo_translate(cr_, fit.offset_x, fit.offset_y);
     cairo_scale(cr_, scale, scale);
@@ -232,6 +271,7 @@ TextExtents CairoRasterizer::lay_out(std::unique_ptr<TextLayout>& layout, const 
 }
 
 void CairoRasterizer::text(TextLayout& layout, const Colour& colour, const TextPlacement& at) {
+    ready_cairo();
     cairo_save(cr_);
     cairo_translate(cr_, at.x, at.y);
     cairo_scale(cr_, at.scale, at.scale);

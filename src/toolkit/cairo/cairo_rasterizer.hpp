@@ -2,6 +2,8 @@
 
 #include <cairo.h>
 
+#include <array>
+#include <optional>
 #include <string>
 
 #include "toolkit/cairo/cairo_handles.hpp"
@@ -35,6 +37,7 @@ class CairoRasterizer final : public Rasterizer {
 
   private:
     void fill_by_hand(const PixelRect& area, const Colour& colour);
+    void ready_cairo();
 
     PangoContextPtr context_;
     // A surface over the pixels last given, made again only when they move or change size.
@@ -49,6 +52,11 @@ class CairoRasterizer final : public Rasterizer {
     Region only_;
     PixelRect clip_;
     bool clip_on_whole_pixels_ = true;
+    // Whether the paint is limited to only_, and whether Cairo's state is set up for it, with
+    // the clip asked for before it was.
+    bool limited_ = false;
+    bool cairo_ready_ = false;
+    std::optional<std::array<double, 4>> clip_pending_;
 };
 
 // Writes the canvas painted at `scale` to a PNG file; throws std::runtime_error when the file

@@ -15,8 +15,12 @@ start_weston() {
   local shell=$2 backend=$3
   export XDG_RUNTIME_DIR=$WORK/weston-run
   runtime_folder "$XDG_RUNTIME_DIR"
+  # Its panel's one launcher starts nothing: on a busy machine weston once took the click that
+  # focuses the game, just after its output came up, at its top-left corner, where the default
+  # launcher opened a terminal over the game.
+  printf '[shell]\nlocking=false\n\n[launcher]\npath=/bin/true\n' >"$WORK/weston.ini"
   launch weston weston --backend="$backend-backend.so" --shell="$shell-shell.so" \
-    --socket=coilrun-weston --scale="$1" --idle-time=0 --no-config "${@:4}"
+    --socket=coilrun-weston --scale="$1" --idle-time=0 --config="$WORK/weston.ini" "${@:4}"
   WESTON_PID=$LAUNCHED
   socket_up() { [[ -S "$XDG_RUNTIME_DIR/coilrun-weston" ]]; }
   came_up weston 10 socket_up || return 1
