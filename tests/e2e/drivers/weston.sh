@@ -18,7 +18,7 @@ start_weston() {
   # Its panel's one launcher starts nothing: on a busy machine weston once took the click that
   # focuses the game, just after its output came up, at its top-left corner, where the default
   # launcher opened a terminal over the game.
-  printf '[shell]\nlocking=false\n\n[launcher]\npath=/bin/true\n' >"$WORK/weston.ini"
+  printf '[shell]\nlocking=false\n\n[launcher]\nicon=/usr/share/weston/icon_window.png\npath=/bin/true\n' >"$WORK/weston.ini"
   launch weston weston --backend="$backend-backend.so" --shell="$shell-shell.so" \
     --socket=coilrun-weston --scale="$1" --idle-time=0 --config="$WORK/weston.ini" "${@:4}"
   WESTON_PID=$LAUNCHED
