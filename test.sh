@@ -15,12 +15,22 @@ part() {
   echo "test.sh: $name took $((SECONDS - started)) s"
 }
 RETRIES=(build-test/tests/e2e-retries.log build-windows/tests/e2e-retries.log build-asan/tests/e2e-retries.log)
+# What the builds' suites retried; a build that did not run has no file.
+retried() {
+  local file
+  for file in "${RETRIES[@]}"; do
+    [[ -f "$file" ]] && cat "$file"
+  done
+  return 0
+}
 summary() {
   echo "test.sh: the parts, on $(nproc) cores:"
   printf '    %s\n' "${TIMES[@]}"
-  if cat "${RETRIES[@]}" 2>/dev/null | grep -q .; then
+  local retries
+  retries=$(retried)
+  if [[ -n "$retries" ]]; then
     echo "test.sh: the end-to-end checks that needed more than one try:"
-    cat "${RETRIES[@]}" 2>/dev/null | sed 's/^/    /'
+    sed 's/^/    /' <<<"$retries"
   fi
 }
 rm -f "${RETRIES[@]}"
