@@ -127,4 +127,24 @@ std::uint32_t word_of(const Colour& colour) {
     return (byte(colour.red) << 16) | (byte(colour.green) << 8) | byte(colour.blue);
 }
 
+void limit_paint(Region& into, const Region* only, const PixelRect& bounds) {
+    if (only != nullptr) {
+        into = *only;
+    } else {
+        into.clear();
+        into.add(bounds);
+    }
+    into.clip_to(bounds);
+}
+
+void fill_within(const Pixels& pixels, const PixelRect& area, std::uint32_t word,
+                 const Region& only, const PixelRect& clip) {
+    for (const PixelRect& part : only.areas()) {
+        const PixelRect box = intersection(intersection(area, part), clip);
+        for (int y = box.y; y < box.bottom(); ++y) {
+            std::fill_n(&pixels.at(box.x, y), box.width, word);
+        }
+    }
+}
+
 }  // namespace toolkit

@@ -110,4 +110,13 @@ class PixelBuffer {
 // A colour as a frame's word, 0x00RRGGBB; black when it is not drawn.
 std::uint32_t word_of(const Colour& colour);
 
+// What a paint may touch, into `into`: `only` where given, else all of `bounds`, and only what
+// lies within `bounds`. The memory `into` holds is kept, so that no paint allocates for it.
+void limit_paint(Region& into, const Region* only, const PixelRect& bounds);
+
+// Every pixel of `area` that lies in `only` and within `clip` set to `word`. The areas of
+// `only` may overlap; an opaque box filled twice there is the same box.
+void fill_within(const Pixels& pixels, const PixelRect& area, std::uint32_t word,
+                 const Region& only, const PixelRect& clip);
+
 }  // namespace toolkit

@@ -2,7 +2,6 @@
 
 #include <fontconfig/fontconfig.h>
 
-#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <stdexcept>
@@ -106,15 +105,13 @@ void CairoRasterizer::target(cairo_t* cr) {
 void CairoRasterizer::begin(const Region* only) {
     cairo_ready_ = false;
     clip_pending_.reset();
+    limited_ = only != nullptr;
     if (own_pixels_) {
-        only_ = only != nullptr ? *only : Region(pixels_.bounds());
-        only_.clip_to(pixels_.bounds());
+        limit_paint(only_, only, pixels_.bounds());
         clip_ = pixels_.bounds();
         clip_on_whole_pixels_ = true;
-        limited_ = only != nullptr;
         return;
     }
-    limited_ = only != nullptr;
     if (limited_) {
         only_ = *only;
     }
@@ -161,7 +158,7 @@ void CairoRasterizer::finish() {
 }
 
 void CairoRasterizer::fill(const Colour& colour) {
-    if (own_pixels_ && clip_on_whole_pixels_) {
+    if (fills_by_hand()) {
         fill_by_hand(pixels_.bounds(), colour);
         return;
     }
@@ -188,7 +185,7 @@ void CairoRasterizer::fill_rect(const PixelRect& area, const Colour& colour) {
     if (area.empty()) {
         return;
     }
-    if (own_pixels_ && clip_on_whole_pixels_) {
+    if (fills_by_hand()) {
         fill_by_hand(area, colour);
         return;
     }
@@ -198,18 +195,11 @@ void CairoRasterizer::fill_rect(const PixelRect& area, const Colour& colour) {
     cairo_fill(cr_);
 }
 
-// The areas asked for may overlap; an opaque box filled twice there is the same box.
 void CairoRasterizer::fill_by_hand(const PixelRect& area, const Colour& colour) {
     if (cairo_ready_) {
         cairo_surface_flush(surface_.get());
     }
-    const std::uint32_t word = word_of(colour);
-    for (const PixelRect& part : only_.areas()) {
-        const PixelRect box = intersection(intersection(area, part), clip_);
-        for (int y = box.y; y < box.bottom(); ++y) {
-            std::fill_n(&pixels_.at(box.x, y), box.width, word);
-        }
-    }
+    fill_within(pixels_, area, word_of(colour), only_, clip_);
     const PixelRect touched = intersection(intersection(area, only_.extents()), clip_);
     if (!touched.empty()) {
         cairo_surface_mark_dirty_rectangle(surface_.get(), touched.x, touched.y, touched.width,

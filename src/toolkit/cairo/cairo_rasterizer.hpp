@@ -36,6 +36,7 @@ class CairoRasterizer final : public Rasterizer {
     void text(TextLayout& layout, const Colour& colour, const TextPlacement& at) override;
 
   private:
+    bool fills_by_hand() const { return own_pixels_ && clip_on_whole_pixels_; }
     void fill_by_hand(const PixelRect& area, const Colour& colour);
     void ready_cairo();
 

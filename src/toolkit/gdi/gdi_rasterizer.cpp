@@ -87,8 +87,7 @@ void GdiRasterizer::target(const Pixels& pixels) {
 }
 
 void GdiRasterizer::begin(const Region* only) {
-    only_ = only != nullptr ? *only : Region(target_.bounds());
-    only_.clip_to(target_.bounds());
+    limit_paint(only_, only, target_.bounds());
     picture_ = target_.bounds();
     if (!canvas_) {
         return;

@@ -57,8 +57,7 @@ class WebRasterizer final : public Rasterizer {
   public:
     void target(const Pixels& pixels) override { target_ = pixels; }
     void begin(const Region* only) override {
-        only_ = only != nullptr ? *only : Region(target_.bounds());
-        only_.clip_to(target_.bounds());
+        limit_paint(only_, only, target_.bounds());
         clip_ = target_.bounds();
     }
     void finish() override {}
@@ -66,7 +65,9 @@ class WebRasterizer final : public Rasterizer {
     void clip(double x, double y, double width, double height) override {
         clip_ = intersection(clip_, covering(x, y, x + width, y + height));
     }
-    void fill_rect(const PixelRect& area, const Colour& colour) override;
+    void fill_rect(const PixelRect& area, const Colour& colour) override {
+        fill_within(target_, area, word_of(colour), only_, clip_);
+    }
     void oval(const PixelRect& box, const Colour& fill, const Colour& outline, int line) override {
         paint_coverage_oval(target_, box, fill, outline, line, only_, clip_);
     }
@@ -80,17 +81,6 @@ class WebRasterizer final : public Rasterizer {
     Region only_;
     PixelRect clip_;
 };
-
-// The areas asked for may overlap; an opaque box painted twice there is the same box.
-void WebRasterizer::fill_rect(const PixelRect& area, const Colour& colour) {
-    const std::uint32_t word = word_of(colour);
-    for (const PixelRect& part : only_.areas()) {
-        const PixelRect box = intersection(intersection(area, part), clip_);
-        for (int y = box.y; y < box.bottom(); ++y) {
-            std::fill_n(&target_.at(box.x, y), box.width, word);
-        }
-    }
-}
 
 TextExtents WebRasterizer::lay_out(std::unique_ptr<TextLayout>& layout, const std::string& text,
                                    const Font& font) {
