@@ -24,6 +24,39 @@ inline std::vector<Cell> body_of(int length) {
     return {path.begin() + 3, path.begin() + 3 + length};
 }
 
+// A game on a window in memory with a body of `length` cells, drawn, whose pictures come in
+// turns from the laid-out body and from the body one step on, so that each differs from the
+// one before as a tick's does, by a head and a tail.
+struct TickingBoard {
+    explicit TickingBoard(int length) : body(body_of(length)) {
+        game.sound_on = false;
+        lay_out();
+        game.draw_objects();
+    }
+
+    void lay_out() {
+        game.snake = body;
+        game.direction = Direction::LEFT;
+        game.food = {0, 0};
+        game.running = true;
+    }
+
+    // Redraws the next picture of the turns.
+    void redraw_in_turns() {
+        lay_out();
+        moved = !moved;
+        if (moved) {
+            game.move_snake();
+        }
+        game.draw_objects();
+    }
+
+    std::vector<Cell> body;
+    toolkit::Window window{toolkit::Desktop::in_memory};
+    Coilrun game{window, 1u};
+    bool moved = false;
+};
+
 inline void headless() {
     setenv("SDL_AUDIODRIVER", "none", 0);
 }

@@ -19,11 +19,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-struct PageTick {
-    PageTick(int length, int scale_percent) : body(body_of(length)) {
-        game.sound_on = false;
-        lay_out();
-        game.draw_objects();
+struct PageTick : TickingBoard {
+    PageTick(int length, int scale_percent) : TickingBoard(length) {
         screen.remake(600 * scale_percent / 100, 400 * scale_percent / 100);
         const toolkit::Pixels pixels = screen.pixels();
         shown.assign(static_cast<std::size_t>(pixels.width) * pixels.height, 0);
@@ -31,22 +28,8 @@ struct PageTick {
         game.canvas.forget_changes();
     }
 
-    void lay_out() {
-        game.snake = body;
-        game.direction = Direction::LEFT;
-        game.food = {0, 0};
-        game.running = true;
-    }
-
-    // In turns from the laid-out body and from the body one step on, so that each picture
-    // differs from the one on screen as a tick's does, by a head and a tail.
     void tick() {
-        lay_out();
-        moved = !moved;
-        if (moved) {
-            game.move_snake();
-        }
-        game.draw_objects();
+        redraw_in_turns();
         show(painter.paint_changes(game.canvas, screen.pixels(), false));
         game.canvas.forget_changes();
     }
@@ -57,13 +40,9 @@ struct PageTick {
         }
     }
 
-    std::vector<Cell> body;
-    toolkit::Window window{toolkit::Desktop::in_memory};
-    Coilrun game{window, 1u};
     toolkit::Painter painter;
     toolkit::PixelBuffer screen;
     std::vector<std::uint32_t> shown;
-    bool moved = false;
 };
 
 // Microseconds a tick, the median of three rounds of `seconds` each.

@@ -35,20 +35,8 @@ void operator delete(void* memory, std::size_t) noexcept {
 
 namespace {
 
-struct Bench {
-    Bench(int length) : body(body_of(length)) {
-        headless();
-        game.sound_on = false;
-        lay_out();
-        game.draw_objects();
-    }
-
-    void lay_out() {
-        game.snake = body;
-        game.direction = Direction::LEFT;
-        game.food = {0, 0};
-        game.running = true;
-    }
+struct Bench : TickingBoard {
+    explicit Bench(int length) : TickingBoard(length) {}
 
     void paint() { painter.paint(game.canvas, picture.pixels()); }
 
@@ -58,9 +46,6 @@ struct Bench {
         return pixels;
     }
 
-    std::vector<Cell> body;
-    toolkit::Window window{toolkit::Desktop::in_memory};
-    Coilrun game{window, 1u};
     toolkit::Painter painter;
     toolkit::PixelBuffer picture = screen(600, 400);
 };
@@ -90,16 +75,8 @@ void BM_TickOnScreen(benchmark::State& state) {
     toolkit::PixelBuffer screen = Bench::screen(width, height);
     bench.painter.paint_changes(bench.game.canvas, screen.pixels(), true);
     bench.game.canvas.forget_changes();
-    // Ticks in turns from the laid-out body and from the body one step on, so that each
-    // picture differs from the one on screen as a tick's does, by a head and a tail.
-    bool moved = false;
     for (auto _ : state) {
-        bench.lay_out();
-        moved = !moved;
-        if (moved) {
-            bench.game.move_snake();
-        }
-        bench.game.draw_objects();
+        bench.redraw_in_turns();
         bench.painter.paint_changes(bench.game.canvas, screen.pixels(), false);
         bench.game.canvas.forget_changes();
     }
