@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <string>
+
 #include "toolkit/canvas.hpp"
 
 using toolkit::Canvas;
@@ -52,31 +55,51 @@ TEST(Canvas, SetTextChangesInPlaceAndMarksDirty) {
 }
 
 TEST(Colour, ParsesHexAndWhiteAndRejectsTheRest) {
-    EXPECT_EQ(Colour::parse("#ff0080"), (Colour{1.0, 0.0, 128 / 255.0, true}));
+    EXPECT_EQ(Colour::parse("#ff0080"), (Colour{255, 0, 128, true}));
     EXPECT_EQ(Colour::parse("#4CAF50"), Colour::parse("#4caf50"));
-    EXPECT_EQ(Colour::parse("white"), (Colour{1.0, 1.0, 1.0, true}));
+    EXPECT_EQ(Colour::parse("white"), (Colour{255, 255, 255, true}));
     EXPECT_FALSE(Colour::parse("").present);
     for (const char* bad : {"#12345", "red", "#gg0000", "1a1a1a1"}) {
         EXPECT_THROW(Colour::parse(bad), std::invalid_argument) << bad;
     }
 }
 
-// A record left unread grows only so far; past that it says that everything changed.
-TEST(Canvas, ALongRecordOfChangesBecomesEverything) {
-    toolkit::Canvas canvas(600, 400, "#1a1a1a");
-    const auto label = canvas.create_text(50, 20, "Score: 0", {"Arial", 14}, "white");
-    canvas.forget_changes();
-    for (int i = 0; i < 10; ++i) {
-        canvas.set_text(label, "Score: " + std::to_string(i));
+// Colours and tags met again are taken from what the canvas keeps: a spec one character apart,
+// anywhere in it, is another colour, and a tag is the same tag whatever string names it.
+TEST(Canvas, KeptColoursAndTagsTellEveryCharacterApart) {
+    toolkit::Canvas canvas(600, 400, "#000000");
+    const char* specs[] = {"#4caf50", "#4caf51", "#4cbf50", "#5caf50", "#4caf50", "white",
+                           "#ffffff", "#4CAF50", "#2e7d32", "#2e7d23", "#4caf50", ""};
+    for (const char* spec : specs) {
+        canvas.create_rectangle(0, 0, 20, 20, spec, spec, "snake");
+        EXPECT_EQ(canvas.items().back().fill, Colour::parse(spec)) << spec;
     }
-    EXPECT_FALSE(canvas.changes().everything);
-    for (int i = 0; i < 2000; ++i) {
-        canvas.set_text(label, "Score: " + std::to_string(i));
-    }
-    EXPECT_TRUE(canvas.changes().everything);
-    EXPECT_LE(canvas.changes().retexted.size(), 1024u);
+    std::string tag = "snak";
+    tag += 'e';
+    canvas.create_rectangle(0, 0, 20, 20, "#4caf50", "", tag);
+    canvas.create_rectangle(0, 0, 20, 20, "#4caf50", "", "snakes");
+    canvas.create_rectangle(0, 0, 20, 20, "#4caf50", "", "a tag longer than sixteen letters");
+    canvas.create_rectangle(0, 0, 20, 20, "#4caf50", "", "a tag longer than sixteen letterz");
+    EXPECT_EQ(canvas.count_tagged("snake"), std::size(specs) + 1);
+    canvas.delete_tag(std::string("snake"));
+    EXPECT_EQ(canvas.count_tagged("snake"), 0u);
+    EXPECT_EQ(canvas.count_tagged("snakes"), 1u);
+    canvas.delete_tag("a tag longer than sixteen letters");
+    ASSERT_EQ(canvas.items().size(), 2u);
+    EXPECT_EQ(canvas.items().back().tag, "a tag longer than sixteen letterz");
+}
+
+// A colour that cannot be read is refused before anything is made of it.
+TEST(Canvas, ABadColourLeavesNoItem) {
+    toolkit::Canvas canvas(600, 400, "#000000");
+    EXPECT_THROW(canvas.create_rectangle(0, 0, 20, 20, "#4caf5", "", "snake"),
+                 std::invalid_argument);
+    EXPECT_THROW(canvas.create_text(0, 0, "Score", {"Arial", 14}, "whit"), std::invalid_argument);
+    EXPECT_TRUE(canvas.items().empty());
+    canvas.delete_tag("never given");
     canvas.forget_changes();
-    EXPECT_FALSE(canvas.changes().everything);
+    canvas.delete_tag("snake");
+    EXPECT_FALSE(canvas.changed());
 }
 
 // The topmost item under a point, each box grown about its middle to at least the reach.

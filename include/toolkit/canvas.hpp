@@ -2,20 +2,24 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace toolkit {
 
 using ItemId = int;
 
+// Channels of 0 to 255: a colour is only ever given as "#rrggbb".
 struct Colour {
-    double red = 0.0;
-    double green = 0.0;
-    double blue = 0.0;
+    std::uint8_t red = 0;
+    std::uint8_t green = 0;
+    std::uint8_t blue = 0;
     bool present = false;
 
     // Accepts "#rrggbb" and "white"; an empty string means "not drawn".
@@ -40,6 +44,33 @@ struct Box {
 };
 
 struct Item {
+    Item() = default;
+    // Each member made once, in place: an item made empty and then filled in costs a tick with
+    // a long body more than all the rest of its redraw.
+    Item(ItemId id, ItemKind kind, const Box& box, Colour fill, Colour outline,
+         std::string_view tag)
+        : id(id),
+          kind(kind),
+          x1(box.x1),
+          y1(box.y1),
+          x2(box.x2),
+          y2(box.y2),
+          fill(fill),
+          outline(outline),
+          tag(tag) {}
+    Item(ItemId id, double x, double y, Colour fill, std::string_view tag, std::string text,
+         const Font& font)
+        : id(id),
+          kind(ItemKind::text),
+          x1(x),
+          y1(y),
+          x2(x),
+          y2(y),
+          fill(fill),
+          tag(tag),
+          text(std::move(text)),
+          font(font) {}
+
     ItemId id = 0;
     ItemKind kind = ItemKind::rectangle;
     // A text is centred on (x1, y1); a rectangle or oval fills the box (x1, y1)-(x2, y2).
@@ -49,9 +80,10 @@ struct Item {
     double y2 = 0.0;
     Colour fill;
     Colour outline;
+    // Held by the canvas for as long as it lives, one copy for all the items that share it.
+    std::string_view tag;
     std::string text;
     Font font;
-    std::string tag;
 };
 
 // What happened to a canvas since its changes were last forgotten, so that whoever shows it
@@ -61,8 +93,8 @@ struct CanvasChanges {
     bool everything = true;
     // Items with this id or a higher one are new.
     ItemId created_from = 1;
-    std::vector<ItemId> removed;
-    std::vector<ItemId> retexted;
+    // Items were deleted, or a text changed.
+    bool altered = false;
 };
 
 // The element with this id in a list kept in id order (items, or what is kept for them), or
@@ -121,9 +153,13 @@ class Canvas {
   private:
     ItemId add_shape(ItemKind kind, double x1, double y1, double x2, double y2,
                      std::string_view fill, std::string_view outline, std::string_view tag);
-    Item& new_item(ItemKind kind);
+    template <typename... Parts>
+    ItemId add(Parts&&... parts);
     Colour colour_of(std::string_view spec);
-    void record(std::vector<ItemId>& list, ItemId id);
+    // The canvas's own copy of a tag, made the first time it is met; empty for none.
+    std::string_view tag_of(std::string_view tag);
+    // The canvas's copy when an item has ever had this tag, else null.
+    const std::string* known_tag(std::string_view tag) const;
 
     int width_;
     int height_;
@@ -133,13 +169,27 @@ class Canvas {
     ItemId next_id_ = 1;
     CanvasChanges changes_;
     TextBoxes text_boxes_;
+    // A short text as two words and its length, so that two are told apart by comparing
+    // words, not memory: a tick names the same colours and tag hundreds of times.
+    struct ShortKey {
+        std::uint64_t low = 0;
+        std::uint64_t high = 0;
+        std::size_t size = 0;
+        static constexpr std::size_t kLongest = 16;
+        static ShortKey of(std::string_view text);
+        bool operator==(const ShortKey&) const = default;
+    };
     // The colours parsed lately, by their specs.
     struct ParsedColour {
-        std::string spec;
+        ShortKey spec;
         Colour colour;
     };
     std::array<ParsedColour, 4> parsed_;
     std::size_t next_parsed_ = 0;
+    // Every tag ever given, for the canvas's life: a deque keeps each where it is.
+    std::deque<std::string> tags_;
+    std::string_view last_tag_;
+    ShortKey last_tag_key_;
 };
 
 }  // namespace toolkit

@@ -1,6 +1,7 @@
 #include "toolkit/canvas.hpp"
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 
 namespace toolkit {
@@ -20,27 +21,51 @@ int hex_digit(char c) {
     return -1;
 }
 
-double hex_channel(std::string_view two_digits) {
+std::uint8_t hex_channel(std::string_view two_digits) {
     const int high = hex_digit(two_digits[0]);
     const int low = hex_digit(two_digits[1]);
     if (high < 0 || low < 0) {
         throw std::invalid_argument("bad colour digit");
     }
-    return (high * 16 + low) / 255.0;
+    return static_cast<std::uint8_t>(high * 16 + low);
 }
 
-// Past this many removals and text changes in one record, redoing everything is cheaper than
-// going through them; it also keeps the record small if nothing shows the canvas for a while.
-constexpr std::size_t kMostRecorded = 1024;
+template <typename Word>
+Word word_at(const char* at) {
+    Word word;
+    std::memcpy(&word, at, sizeof word);
+    return word;
+}
 
 }  // namespace
+
+// Two loads that may overlap cover every character of the text, so equal keys of equal sizes
+// are equal texts.
+Canvas::ShortKey Canvas::ShortKey::of(std::string_view text) {
+    const char* at = text.data();
+    const std::size_t size = text.size();
+    ShortKey key;
+    key.size = size;
+    if (size >= 8) {
+        key.low = word_at<std::uint64_t>(at);
+        key.high = word_at<std::uint64_t>(at + size - 8);
+    } else if (size >= 4) {
+        key.low = word_at<std::uint32_t>(at);
+        key.high = word_at<std::uint32_t>(at + size - 4);
+    } else if (size > 0) {
+        key.low = static_cast<unsigned char>(at[0]) |
+                  (static_cast<unsigned>(static_cast<unsigned char>(at[size / 2])) << 8) |
+                  (static_cast<unsigned>(static_cast<unsigned char>(at[size - 1])) << 16);
+    }
+    return key;
+}
 
 Colour Colour::parse(std::string_view spec) {
     if (spec.empty()) {
         return {};
     }
     if (spec == "white") {
-        return {1.0, 1.0, 1.0, true};
+        return {255, 255, 255, true};
     }
     if (spec.size() != 7 || spec[0] != '#') {
         throw std::invalid_argument("colour must be #rrggbb or white: " + std::string(spec));
@@ -55,53 +80,66 @@ Canvas::Canvas(int width, int height, std::string_view background, int grid)
       grid_(std::max(0, grid)),
       background_(Colour::parse(background)) {}
 
-Item& Canvas::new_item(ItemKind kind) {
-    Item& item = items_.emplace_back();
-    item.id = next_id_++;
-    item.kind = kind;
-    return item;
+template <typename... Parts>
+ItemId Canvas::add(Parts&&... parts) {
+    const ItemId id = next_id_++;
+    items_.emplace_back(id, std::forward<Parts>(parts)...);
+    return id;
+}
+
+std::string_view Canvas::tag_of(std::string_view tag) {
+    if (tag.empty()) {
+        return {};
+    }
+    const bool short_tag = tag.size() <= ShortKey::kLongest;
+    if (short_tag && !last_tag_.empty() && ShortKey::of(tag) == last_tag_key_) {
+        return last_tag_;
+    }
+    const std::string* known = known_tag(tag);
+    const std::string_view kept = known != nullptr ? *known : tags_.emplace_back(tag);
+    if (short_tag) {
+        last_tag_ = kept;
+        last_tag_key_ = ShortKey::of(tag);
+    }
+    return kept;
+}
+
+const std::string* Canvas::known_tag(std::string_view tag) const {
+    const auto found = std::find(tags_.begin(), tags_.end(), tag);
+    return found != tags_.end() ? &*found : nullptr;
 }
 
 ItemId Canvas::create_text(double x, double y, std::string text, const Font& font,
                            std::string_view fill, std::string_view tag) {
-    Item& item = new_item(ItemKind::text);
-    item.x1 = item.x2 = x;
-    item.y1 = item.y2 = y;
-    item.text = std::move(text);
-    item.font = font;
-    item.fill = Colour::parse(fill);
-    item.tag = tag;
-    return item.id;
+    const Colour colour = Colour::parse(fill);
+    return add(x, y, colour, tag_of(tag), std::move(text), font);
 }
 
 ItemId Canvas::add_shape(ItemKind kind, double x1, double y1, double x2, double y2,
                          std::string_view fill, std::string_view outline, std::string_view tag) {
-    Item& item = new_item(kind);
-    item.x1 = std::min(x1, x2);
-    item.y1 = std::min(y1, y2);
-    item.x2 = std::max(x1, x2);
-    item.y2 = std::max(y1, y2);
-    item.fill = colour_of(fill);
-    item.outline = colour_of(outline);
-    item.tag = tag;
-    return item.id;
+    // Parsed first, so that a bad colour leaves no item behind.
+    const Colour fill_colour = colour_of(fill);
+    const Colour outline_colour = colour_of(outline);
+    const Box box{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
+    return add(kind, box, fill_colour, outline_colour, tag_of(tag));
 }
 
 // A tick draws hundreds of items in the same two or three colours: each spec met lately is
 // parsed once.
 Colour Canvas::colour_of(std::string_view spec) {
+    if (spec.empty() || spec.size() > ShortKey::kLongest) {
+        return Colour::parse(spec);
+    }
+    const ShortKey key = ShortKey::of(spec);
     for (const ParsedColour& known : parsed_) {
-        if (known.spec == spec) {
+        if (known.spec == key) {
             return known.colour;
         }
     }
     const Colour colour = Colour::parse(spec);
-    // Kept only short, as std::string keeps so few characters without an allocation.
-    if (spec.size() <= 15) {
-        ParsedColour& slot = parsed_[next_parsed_++ % parsed_.size()];
-        slot.spec.assign(spec.begin(), spec.end());
-        slot.colour = colour;
-    }
+    ParsedColour& slot = parsed_[next_parsed_++ % parsed_.size()];
+    slot.spec = key;
+    slot.colour = colour;
     return colour;
 }
 
@@ -125,32 +163,19 @@ void Canvas::set_text(ItemId id, std::string text) {
         return;
     }
     items_[static_cast<std::size_t>(found - items_.data())].text = std::move(text);
-    record(changes_.retexted, id);
-}
-
-void Canvas::record(std::vector<ItemId>& list, ItemId id) {
-    if (changes_.everything) {
-        return;
-    }
-    if (changes_.removed.size() + changes_.retexted.size() >= kMostRecorded) {
-        forget_changes();
-        changes_.everything = true;
-        return;
-    }
-    list.push_back(id);
+    changes_.altered = true;
 }
 
 void Canvas::delete_tag(std::string_view tag) {
-    if (tag.empty()) {
+    const std::string* known = tag.empty() ? nullptr : known_tag(tag);
+    if (known == nullptr) {
         return;
     }
-    std::erase_if(items_, [this, tag](const Item& item) {
-        if (item.tag != tag) {
-            return false;
-        }
-        record(changes_.removed, item.id);
-        return true;
-    });
+    // Every item with this tag shares the canvas's copy of it.
+    const char* kept = known->data();
+    if (std::erase_if(items_, [kept](const Item& item) { return item.tag.data() == kept; }) > 0) {
+        changes_.altered = true;
+    }
 }
 
 void Canvas::delete_all() {
@@ -161,15 +186,14 @@ void Canvas::delete_all() {
 }
 
 bool Canvas::changed() const {
-    return changes_.everything || !changes_.removed.empty() || !changes_.retexted.empty() ||
+    return changes_.everything || changes_.altered ||
            (!items_.empty() && items_.back().id >= changes_.created_from);
 }
 
 void Canvas::forget_changes() {
     changes_.everything = false;
     changes_.created_from = next_id_;
-    changes_.removed.clear();
-    changes_.retexted.clear();
+    changes_.altered = false;
 }
 
 std::size_t Canvas::count_tagged(std::string_view tag) const {

@@ -176,25 +176,57 @@ void Painter::remember_all(const Canvas& canvas, const Fit& fit) {
         while (old != painted_.end() && old->id < item.id) {
             ++old;
         }
-        Painted& now = spare_.emplace_back();
-        now.id = item.id;
-        now.look = item;
+        std::unique_ptr<Lettering> lettering;
         if (old != painted_.end() && old->id == item.id) {
-            now.layout = std::move(old->layout);
+            lettering = std::move(old->lettering);
         }
-        now.box = box_of(item, now);
-        now.shown = on_output(now.box, fit);
+        remember(spare_.emplace_back(), item, fit, std::move(lettering));
     }
     std::swap(painted_, spare_);
 }
 
-namespace {
-
-// Whether two items show the same: kind, place, colours, text and font; ids and tags aside.
-bool looks_alike(const Item& a, const Item& b) {
-    return a.kind == b.kind && a.x1 == b.x1 && a.y1 == b.y1 && a.x2 == b.x2 && a.y2 == b.y2 &&
-           a.fill == b.fill && a.outline == b.outline && a.text == b.text && a.font == b.font;
+void Painter::remember(Painted& now, const Item& item, const Fit& fit,
+                       std::unique_ptr<Lettering> lettering) {
+    now.id = item.id;
+    now.look = look_of(item);
+    if (item.kind == ItemKind::text) {
+        if (!lettering) {
+            lettering = std::make_unique<Lettering>();
+        }
+        lettering->text = item.text;
+        lettering->font = item.font;
+        lettering->box = text_box(item, lettering->layout);
+    } else {
+        lettering.reset();
+    }
+    now.lettering = std::move(lettering);
+    now.shown = on_output(box_of(now), fit);
 }
+
+Painter::Look Painter::look_of(const Item& item) {
+    return {item.kind, item.x1, item.y1, item.x2, item.y2, item.fill, item.outline};
+}
+
+// Whether an item shows the same as one painted: kind, place, colours, text and font; ids and
+// tags aside.
+bool Painter::shows(const Painted& painted, const Item& item) {
+    if (!(painted.look == look_of(item))) {
+        return false;
+    }
+    return item.kind != ItemKind::text ||
+           (painted.lettering && painted.lettering->text == item.text &&
+            painted.lettering->font == item.font);
+}
+
+Box Painter::box_of(const Painted& painted) {
+    if (painted.lettering) {
+        return painted.lettering->box;
+    }
+    const Look& look = painted.look;
+    return {look.x1, look.y1, look.x2, look.y2};
+}
+
+namespace {
 
 // How far ahead the comparison looks for an item shown before, past items created or deleted
 // in between: a tick inserts a head and drops a tail, each one item.
@@ -218,18 +250,17 @@ bool Painter::compare_with_shown(const Canvas& canvas, const Fit& fit, Region& d
         if (more_than_a_paint_can_take()) {
             return false;
         }
-        if (old < painted_.size() && looks_alike(painted_[old].look, items[now])) {
+        if (old < painted_.size() && shows(painted_[old], items[now])) {
             take_shown(painted_[old++], items[now++]);
             continue;
         }
         std::size_t deleted = 0;
         std::size_t created = 0;
         for (std::size_t ahead = 1; ahead <= kLookAhead && deleted == 0 && created == 0; ++ahead) {
-            if (old + ahead < painted_.size() &&
-                looks_alike(painted_[old + ahead].look, items[now])) {
+            if (old + ahead < painted_.size() && shows(painted_[old + ahead], items[now])) {
                 deleted = ahead;
             } else if (old < painted_.size() && now + ahead < items.size() &&
-                       looks_alike(painted_[old].look, items[now + ahead])) {
+                       shows(painted_[old], items[now + ahead])) {
                 created = ahead;
             }
         }
@@ -244,12 +275,12 @@ bool Painter::compare_with_shown(const Canvas& canvas, const Fit& fit, Region& d
         } else {
             // One took the other's place: a text changed, most often, whose layout is kept to
             // be laid out again.
-            std::unique_ptr<TextLayout> layout;
+            std::unique_ptr<Lettering> lettering;
             if (old < painted_.size()) {
                 add(painted_[old]);
-                layout = std::move(painted_[old++].layout);
+                lettering = std::move(painted_[old++].lettering);
             }
-            take_new(items[now++], fit, damage, std::move(layout));
+            take_new(items[now++], fit, damage, std::move(lettering));
         }
     }
     for (; old < painted_.size(); ++old) {
@@ -289,20 +320,15 @@ Painter::Painted& Painter::next_spare() {
 void Painter::take_shown(Painted& shown, const Item& item) {
     Painted& now = next_spare();
     now.id = item.id;
-    now.look = item;
-    now.box = shown.box;
+    now.look = shown.look;
     now.shown = shown.shown;
-    now.layout = std::move(shown.layout);
+    now.lettering = std::move(shown.lettering);
 }
 
 void Painter::take_new(const Item& item, const Fit& fit, Region& damage,
-                       std::unique_ptr<TextLayout> layout) {
+                       std::unique_ptr<Lettering> lettering) {
     Painted& now = next_spare();
-    now.id = item.id;
-    now.look = item;
-    now.layout = std::move(layout);
-    now.box = box_of(item, now);
-    now.shown = on_output(now.box, fit);
+    remember(now, item, fit, std::move(lettering));
     damage.add(now.shown);
 }
 
@@ -320,8 +346,11 @@ void Painter::paint_within(const Canvas& canvas, const Fit& fit, const Region* o
         texts_scale_ = text_scale(fit.scale);
     }
     const std::vector<Item>& items = canvas.items();
+    // Most items lie far from a tick's few changes: one box around them all turns those away.
+    const PixelRect reach = only != nullptr ? only->extents() : PixelRect{};
     for (std::size_t i = 0; i < items.size(); ++i) {
-        if (only != nullptr && !only->touches(painted_[i].shown)) {
+        const PixelRect& shown = painted_[i].shown;
+        if (only != nullptr && (!overlap(reach, shown) || !only->touches(shown))) {
             continue;
         }
         paint_item(fit, items[i], painted_[i]);
@@ -331,20 +360,17 @@ void Painter::paint_within(const Canvas& canvas, const Fit& fit, const Region* o
 
 std::optional<Box> Painter::box_painted(ItemId id) const {
     const Painted* found = find_by_id(painted_, id);
-    return found ? std::optional<Box>(found->box) : std::nullopt;
+    return found ? std::optional<Box>(box_of(*found)) : std::nullopt;
 }
 
-Box Painter::box_of(const Item& item, Painted& painted) {
-    if (item.kind != ItemKind::text) {
-        return {item.x1, item.y1, item.x2, item.y2};
-    }
+Box Painter::text_box(const Item& item, std::unique_ptr<TextLayout>& layout) {
     if (item.text.empty()) {
         return {item.x1, item.y1, item.x1, item.y1};
     }
     if (!fonts_available()) {
         return BoxText(item).bounds();
     }
-    const TextExtents extents = rasterizer_->lay_out(painted.layout, item.text, item.font);
+    const TextExtents extents = rasterizer_->lay_out(layout, item.text, item.font);
     const Box& ink = extents.ink;
     const Box& logical = extents.logical;
     const double left = item.x1 - (logical.x2 - logical.x1) / 2.0 - logical.x1;
@@ -406,7 +432,7 @@ void Painter::paint_text_as_boxes(const Fit& fit, const Item& item) {
 void Painter::paint_item(const Fit& fit, const Item& item, Painted& painted) {
     switch (item.kind) {
         case ItemKind::text:
-            paint_text(fit, item, painted);
+            paint_text(fit, item, *painted.lettering);
             break;
         case ItemKind::rectangle:
             paint_rectangle(on_pixels(item, fit), item.fill, item.outline, fit.line_width());
@@ -417,7 +443,7 @@ void Painter::paint_item(const Fit& fit, const Item& item, Painted& painted) {
     }
 }
 
-void Painter::paint_text(const Fit& fit, const Item& item, Painted& painted) {
+void Painter::paint_text(const Fit& fit, const Item& item, Lettering& lettering) {
     if (!item.fill.present || item.text.empty()) {
         return;
     }
@@ -427,13 +453,13 @@ void Painter::paint_text(const Fit& fit, const Item& item, Painted& painted) {
     }
     // The block is centred on the item's point, in the picture's units about that point; the
     // point goes where the fit puts it, the block around it at the texts' own scale.
-    const Box logical = rasterizer_->lay_out(painted.layout, item.text, item.font).logical;
+    const Box logical = rasterizer_->lay_out(lettering.layout, item.text, item.font).logical;
     const double scale = text_scale(fit.scale);
     const double origin_x = -(logical.x2 - logical.x1) / 2 - logical.x1;
     const double origin_y = -(logical.y2 - logical.y1) / 2 - logical.y1;
     const TextPlacement at{fit.offset_x + item.x1 * fit.scale + origin_x * scale,
                            fit.offset_y + item.y1 * fit.scale + origin_y * scale, scale};
-    rasterizer_->text(*painted.layout, item.fill, at);
+    rasterizer_->text(*lettering.layout, item.fill, at);
 }
 
 }  // namespace toolkit

@@ -44,18 +44,41 @@ class Painter {
     std::optional<Box> box_painted(ItemId id) const;
 
   private:
-    // One per canvas item, in the canvas's order: what it showed, where it lies, and a text's
-    // layout.
-    struct Painted {
-        ItemId id = 0;
-        Item look;
+    // What an item showed, but for a text's own part.
+    struct Look {
+        ItemKind kind = ItemKind::rectangle;
+        double x1 = 0.0;
+        double y1 = 0.0;
+        double x2 = 0.0;
+        double y2 = 0.0;
+        Colour fill;
+        Colour outline;
+        bool operator==(const Look&) const = default;
+    };
+    // What a text showed of its own, its layout, and the box that lay in.
+    struct Lettering {
+        std::string text;
+        Font font;
         Box box;
-        // The box's pixels on the screen's fit, where it was last painted there.
-        PixelRect shown;
         std::unique_ptr<TextLayout> layout;
     };
+    // One per canvas item, in the canvas's order.
+    struct Painted {
+        ItemId id = 0;
+        Look look;
+        // The item's pixels on the screen's fit, where it was last painted there.
+        PixelRect shown;
+        // A text's only: few items are texts, and the lists of the rest move lighter for it.
+        std::unique_ptr<Lettering> lettering;
+    };
 
+    static Look look_of(const Item& item);
+    static bool shows(const Painted& painted, const Item& item);
+    static Box box_of(const Painted& painted);
     void remember_all(const Canvas& canvas, const Fit& fit);
+    // What `item` shows, into `now`; a text is laid out in `lettering` where one is given.
+    void remember(Painted& now, const Item& item, const Fit& fit,
+                  std::unique_ptr<Lettering> lettering);
     // Compares what the canvas shows now with what was painted, item by item in order, and
     // adds what differs to `damage`; false when so much differs that the whole is painted.
     bool compare_with_shown(const Canvas& canvas, const Fit& fit, Region& damage);
@@ -63,13 +86,13 @@ class Painter {
     void take_shown(Painted& shown, const Item& item);
     void take_in_smoothed_shapes(Region& damage);
     void take_new(const Item& item, const Fit& fit, Region& damage,
-                  std::unique_ptr<TextLayout> layout = nullptr);
+                  std::unique_ptr<Lettering> lettering = nullptr);
     void paint_within(const Canvas& canvas, const Fit& fit, const Region* only);
     void paint_item(const Fit& fit, const Item& item, Painted& painted);
     void paint_rectangle(const PixelRect& box, const Colour& fill, const Colour& outline, int line);
     void paint_text_as_boxes(const Fit& fit, const Item& item);
-    Box box_of(const Item& item, Painted& painted);
-    void paint_text(const Fit& fit, const Item& item, Painted& painted);
+    Box text_box(const Item& item, std::unique_ptr<TextLayout>& layout);
+    void paint_text(const Fit& fit, const Item& item, Lettering& lettering);
 
     std::unique_ptr<Rasterizer> rasterizer_;
     std::vector<Painted> painted_;

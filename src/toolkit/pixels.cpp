@@ -6,17 +6,6 @@
 
 namespace toolkit {
 
-PixelRect intersection(const PixelRect& a, const PixelRect& b) {
-    const int x1 = std::max(a.x, b.x);
-    const int y1 = std::max(a.y, b.y);
-    const int x2 = std::min(a.right(), b.right());
-    const int y2 = std::min(a.bottom(), b.bottom());
-    if (x2 <= x1 || y2 <= y1) {
-        return {};
-    }
-    return {x1, y1, x2 - x1, y2 - y1};
-}
-
 PixelRect bounding(const PixelRect& a, const PixelRect& b) {
     if (a.empty()) {
         return b;
@@ -38,15 +27,6 @@ PixelRect covering(double x1, double y1, double x2, double y2) {
 
 PixelRect grown(const PixelRect& area, int by) {
     return {area.x - by, area.y - by, area.width + 2 * by, area.height + 2 * by};
-}
-
-bool overlap(const PixelRect& a, const PixelRect& b) {
-    return !intersection(a, b).empty();
-}
-
-bool contains(const PixelRect& outer, const PixelRect& inner) {
-    return inner.x >= outer.x && inner.y >= outer.y && inner.right() <= outer.right() &&
-           inner.bottom() <= outer.bottom();
 }
 
 void Region::add(const PixelRect& area) {
@@ -92,11 +72,6 @@ bool Region::holds(const PixelRect& area) const {
                        [&area](const PixelRect& mine) { return contains(mine, area); });
 }
 
-bool Region::touches(const PixelRect& area) const {
-    return std::any_of(areas_.begin(), areas_.end(),
-                       [&area](const PixelRect& mine) { return overlap(mine, area); });
-}
-
 bool PixelBuffer::remake(int width, int height) {
     drop();
     if (width <= 0 || height <= 0) {
@@ -121,10 +96,7 @@ void PixelBuffer::drop() {
 }
 
 std::uint32_t word_of(const Colour& colour) {
-    const auto byte = [](double channel) {
-        return static_cast<std::uint32_t>(std::clamp(std::lround(channel * 255.0), 0L, 255L));
-    };
-    return (byte(colour.red) << 16) | (byte(colour.green) << 8) | byte(colour.blue);
+    return (std::uint32_t{colour.red} << 16) | (std::uint32_t{colour.green} << 8) | colour.blue;
 }
 
 void limit_paint(Region& into, const Region* only, const PixelRect& bounds) {

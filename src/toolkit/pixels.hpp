@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -21,11 +22,30 @@ struct PixelRect {
     bool operator==(const PixelRect&) const = default;
 };
 
-PixelRect intersection(const PixelRect& a, const PixelRect& b);
+// Inline, as a tick asks these of every item.
+inline PixelRect intersection(const PixelRect& a, const PixelRect& b) {
+    const int x1 = std::max(a.x, b.x);
+    const int y1 = std::max(a.y, b.y);
+    const int x2 = std::min(a.right(), b.right());
+    const int y2 = std::min(a.bottom(), b.bottom());
+    if (x2 <= x1 || y2 <= y1) {
+        return {};
+    }
+    return {x1, y1, x2 - x1, y2 - y1};
+}
+
+inline bool overlap(const PixelRect& a, const PixelRect& b) {
+    return std::max(a.x, b.x) < std::min(a.right(), b.right()) &&
+           std::max(a.y, b.y) < std::min(a.bottom(), b.bottom());
+}
+
+inline bool contains(const PixelRect& outer, const PixelRect& inner) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.right() <= outer.right() &&
+           inner.bottom() <= outer.bottom();
+}
+
 // The smallest area holding both; the other one when either is empty.
 PixelRect bounding(const PixelRect& a, const PixelRect& b);
-bool overlap(const PixelRect& a, const PixelRect& b);
-bool contains(const PixelRect& outer, const PixelRect& inner);
 // The whole pixels that an area between two corners touches, a partly covered one included.
 PixelRect covering(double x1, double y1, double x2, double y2);
 // The area with `by` pixels more on every side.
@@ -52,7 +72,10 @@ class Region {
     const std::vector<PixelRect>& areas() const { return areas_; }
     // The one box around all of it.
     PixelRect extents() const;
-    bool touches(const PixelRect& area) const;
+    bool touches(const PixelRect& area) const {
+        return std::any_of(areas_.begin(), areas_.end(),
+                           [&area](const PixelRect& mine) { return overlap(mine, area); });
+    }
     // Whether one of its boxes holds all of `area`.
     bool holds(const PixelRect& area) const;
 

@@ -6,6 +6,6 @@
 target_link_options(coilrun_tests PRIVATE -sENVIRONMENT=node -sALLOW_MEMORY_GROWTH=1
                     -sEXIT_RUNTIME=1 --pre-js ${COILRUN_WEB_DIR}/page.js)
 gtest_discover_tests(coilrun_tests
-  TEST_FILTER "-*FedByOurThread*:Devices/*:SoundDevice.*:Colour.ParsesHexAndWhiteAndRejectsTheRest:Seeds/FirstTickTest.*FoodInFront*"
+  TEST_FILTER "-*FedByOurThread*:Devices/*:SoundDevice.*:Colour.ParsesHexAndWhiteAndRejectsTheRest:Canvas.ABadColourLeavesNoItem:Seeds/FirstTickTest.*FoodInFront*"
   PROPERTIES LABELS unit.web TIMEOUT 120
   DISCOVERY_TIMEOUT 60)

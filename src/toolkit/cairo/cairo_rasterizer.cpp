@@ -19,7 +19,7 @@ struct PangoText final : TextLayout {
 };
 
 void set_source(cairo_t* cr, const Colour& colour) {
-    cairo_set_source_rgb(cr, colour.red, colour.green, colour.blue);
+    cairo_set_source_rgb(cr, colour.red / 255.0, colour.green / 255.0, colour.blue / 255.0);
 }
 
 FontDescriptionPtr describe(const Font& font) {
