@@ -17,9 +17,9 @@ TEST_F(GameTest, LabelsSitAlongTheTop) {
     ASSERT_NE(sound, nullptr);
     EXPECT_EQ(std::pair(score->x1, score->y1), std::pair(50.0, 20.0));
     EXPECT_EQ(std::pair(sound->x1, sound->y1), std::pair(530.0, 20.0));
-    EXPECT_EQ(score->font.family, "Arial");
-    EXPECT_EQ(score->font.points, 14);
-    EXPECT_EQ(sound->font.points, 12);
+    EXPECT_EQ(score->font->family, "Arial");
+    EXPECT_EQ(score->font->points, 14);
+    EXPECT_EQ(sound->font->points, 12);
 }
 
 TEST_F(GameTest, RedrawMakesOneSegmentPerCellThenTheFood) {

@@ -59,7 +59,7 @@ struct Item {
           outline(outline),
           tag(tag) {}
     Item(ItemId id, double x, double y, Colour fill, std::string_view tag, std::string text,
-         const Font& font)
+         const Font* font)
         : id(id),
           kind(ItemKind::text),
           x1(x),
@@ -80,10 +80,11 @@ struct Item {
     double y2 = 0.0;
     Colour fill;
     Colour outline;
-    // Held by the canvas for as long as it lives, one copy for all the items that share it.
+    // The tag and a text's font are held by the canvas for as long as it lives, one copy for
+    // all the items that share it; a shape has no font.
     std::string_view tag;
     std::string text;
-    Font font;
+    const Font* font = nullptr;
 };
 
 // What happened to a canvas since its changes were last forgotten, so that whoever shows it
@@ -160,6 +161,7 @@ class Canvas {
     std::string_view tag_of(std::string_view tag);
     // The canvas's copy when an item has ever had this tag, else null.
     const std::string* known_tag(std::string_view tag) const;
+    const Font* font_of(const Font& font);
 
     int width_;
     int height_;
@@ -186,8 +188,9 @@ class Canvas {
     };
     std::array<ParsedColour, 4> parsed_;
     std::size_t next_parsed_ = 0;
-    // Every tag ever given, for the canvas's life: a deque keeps each where it is.
+    // Every tag and font ever given, for the canvas's life: a deque keeps each where it is.
     std::deque<std::string> tags_;
+    std::deque<Font> fonts_;
     std::string_view last_tag_;
     ShortKey last_tag_key_;
 };

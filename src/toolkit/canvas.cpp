@@ -104,6 +104,11 @@ std::string_view Canvas::tag_of(std::string_view tag) {
     return kept;
 }
 
+const Font* Canvas::font_of(const Font& font) {
+    const auto found = std::find(fonts_.begin(), fonts_.end(), font);
+    return found != fonts_.end() ? &*found : &fonts_.emplace_back(font);
+}
+
 const std::string* Canvas::known_tag(std::string_view tag) const {
     const auto found = std::find(tags_.begin(), tags_.end(), tag);
     return found != tags_.end() ? &*found : nullptr;
@@ -112,7 +117,7 @@ const std::string* Canvas::known_tag(std::string_view tag) const {
 ItemId Canvas::create_text(double x, double y, std::string text, const Font& font,
                            std::string_view fill, std::string_view tag) {
     const Colour colour = Colour::parse(fill);
-    return add(x, y, colour, tag_of(tag), std::move(text), font);
+    return add(x, y, colour, tag_of(tag), std::move(text), font_of(font));
 }
 
 ItemId Canvas::add_shape(ItemKind kind, double x1, double y1, double x2, double y2,

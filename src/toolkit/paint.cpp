@@ -12,7 +12,7 @@ namespace {
 class BoxText {
   public:
     explicit BoxText(const Item& item) : x_(item.x1), y_(item.y1) {
-        em_ = em_of(item.font);
+        em_ = em_of(*item.font);
         std::vector<int> line{0};
         for (const unsigned char c : item.text) {
             if (c == '\n') {
@@ -194,7 +194,7 @@ void Painter::remember(Painted& now, const Item& item, const Fit& fit,
             lettering = std::make_unique<Lettering>();
         }
         lettering->text = item.text;
-        lettering->font = item.font;
+        lettering->font = *item.font;
         lettering->box = text_box(item, lettering->layout);
     } else {
         lettering.reset();
@@ -215,7 +215,7 @@ bool Painter::shows(const Painted& painted, const Item& item) {
     }
     return item.kind != ItemKind::text ||
            (painted.lettering && painted.lettering->text == item.text &&
-            painted.lettering->font == item.font);
+            painted.lettering->font == *item.font);
 }
 
 Box Painter::box_of(const Painted& painted) {
@@ -370,7 +370,7 @@ Box Painter::text_box(const Item& item, std::unique_ptr<TextLayout>& layout) {
     if (!fonts_available()) {
         return BoxText(item).bounds();
     }
-    const TextExtents extents = rasterizer_->lay_out(layout, item.text, item.font);
+    const TextExtents extents = rasterizer_->lay_out(layout, item.text, *item.font);
     const Box& ink = extents.ink;
     const Box& logical = extents.logical;
     const double left = item.x1 - (logical.x2 - logical.x1) / 2.0 - logical.x1;
@@ -453,7 +453,7 @@ void Painter::paint_text(const Fit& fit, const Item& item, Lettering& lettering)
     }
     // The block is centred on the item's point, in the picture's units about that point; the
     // point goes where the fit puts it, the block around it at the texts' own scale.
-    const Box logical = rasterizer_->lay_out(lettering.layout, item.text, item.font).logical;
+    const Box logical = rasterizer_->lay_out(lettering.layout, item.text, *item.font).logical;
     const double scale = text_scale(fit.scale);
     const double origin_x = -(logical.x2 - logical.x1) / 2 - logical.x1;
     const double origin_y = -(logical.y2 - logical.y1) / 2 - logical.y1;
