@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -188,9 +188,9 @@ class Canvas {
     };
     std::array<ParsedColour, 4> parsed_;
     std::size_t next_parsed_ = 0;
-    // Every tag and font ever given, for the canvas's life: a deque keeps each where it is.
-    std::deque<std::string> tags_;
-    std::deque<Font> fonts_;
+    // Every tag and font ever given, for the canvas's life, each where it was first put.
+    std::vector<std::unique_ptr<const std::string>> tags_;
+    std::vector<std::unique_ptr<const Font>> fonts_;
     std::string_view last_tag_;
     ShortKey last_tag_key_;
 };

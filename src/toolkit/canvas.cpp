@@ -96,7 +96,8 @@ std::string_view Canvas::tag_of(std::string_view tag) {
         return last_tag_;
     }
     const std::string* known = known_tag(tag);
-    const std::string_view kept = known != nullptr ? *known : tags_.emplace_back(tag);
+    const std::string_view kept =
+        known != nullptr ? *known : *tags_.emplace_back(std::make_unique<std::string>(tag));
     if (short_tag) {
         last_tag_ = kept;
         last_tag_key_ = ShortKey::of(tag);
@@ -105,13 +106,21 @@ std::string_view Canvas::tag_of(std::string_view tag) {
 }
 
 const Font* Canvas::font_of(const Font& font) {
-    const auto found = std::find(fonts_.begin(), fonts_.end(), font);
-    return found != fonts_.end() ? &*found : &fonts_.emplace_back(font);
+    for (const auto& known : fonts_) {
+        if (*known == font) {
+            return known.get();
+        }
+    }
+    return fonts_.emplace_back(std::make_unique<const Font>(font)).get();
 }
 
 const std::string* Canvas::known_tag(std::string_view tag) const {
-    const auto found = std::find(tags_.begin(), tags_.end(), tag);
-    return found != tags_.end() ? &*found : nullptr;
+    for (const auto& known : tags_) {
+        if (*known == tag) {
+            return known.get();
+        }
+    }
+    return nullptr;
 }
 
 ItemId Canvas::create_text(double x, double y, std::string text, const Font& font,
