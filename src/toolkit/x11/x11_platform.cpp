@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstring>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "toolkit/handle_owners.hpp"
@@ -61,7 +62,12 @@ class X11Platform final : public Platform {
     Atom atom(const char* name) const { return XInternAtom(display_.get(), name, False); }
     void set_properties(const Application& application);
     void flush();
-    void read_events() override { read_from_server(true); }
+    void read_events() override {
+        // Each read is a system call; one just made by wait() has seen all there was.
+        if (!std::exchange(read_in_wait_, false)) {
+            read_from_server(true);
+        }
+    }
     void read_from_server(bool readable);
     void translate(XEvent& event);
     Size screen_size() const;
@@ -79,6 +85,7 @@ class X11Platform final : public Platform {
     Size size_{1, 1};
     std::optional<std::string> lost_;
     bool events_waiting_ = false;
+    bool read_in_wait_ = false;
     std::set<unsigned> held_;
     // Worked out at the first key of each keymap.
     std::optional<std::optional<int>> latin_group_;
@@ -257,6 +264,7 @@ void X11Platform::wait(int timeout_ms) {
     const bool readable =
         EndSignals::wait_for(ConnectionNumber(display_.get()), soon ? 0 : timeout_ms);
     read_from_server(readable);
+    read_in_wait_ = true;
 }
 
 // Only what one read brought: a flood of events waits in the socket, not in memory.
@@ -376,8 +384,8 @@ void X11Platform::show_frame(const Region& changed) {
                   static_cast<unsigned>(area.width), static_cast<unsigned>(area.height));
     }
     // XPutImage copies the pixels into the request, so the frame is free again at once and
-    // nothing needs to wait for the server.
-    XFlush(display_.get());
+    // nothing needs to wait for the server. The requests go out with the flush before the loop
+    // sleeps, which reads what the server sent as well: a flush here would read it twice.
 }
 
 void X11Platform::drop_frame() {
