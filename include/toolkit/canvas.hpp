@@ -43,35 +43,8 @@ struct Box {
     double y2 = 0.0;
 };
 
-struct Item {
-    Item() = default;
-    // Each member made once, in place: an item made empty and then filled in costs a tick with
-    // a long body more than all the rest of its redraw.
-    Item(ItemId id, ItemKind kind, const Box& box, Colour fill, Colour outline,
-         std::string_view tag)
-        : id(id),
-          kind(kind),
-          x1(box.x1),
-          y1(box.y1),
-          x2(box.x2),
-          y2(box.y2),
-          fill(fill),
-          outline(outline),
-          tag(tag) {}
-    Item(ItemId id, double x, double y, Colour fill, std::string_view tag, std::string text,
-         const Font* font)
-        : id(id),
-          kind(ItemKind::text),
-          x1(x),
-          y1(y),
-          x2(x),
-          y2(y),
-          fill(fill),
-          tag(tag),
-          text(std::move(text)),
-          font(font) {}
-
-    ItemId id = 0;
+// What an item shows, but for a text's words and font: what a painter compares first.
+struct Look {
     ItemKind kind = ItemKind::rectangle;
     // A text is centred on (x1, y1); a rectangle or oval fills the box (x1, y1)-(x2, y2).
     double x1 = 0.0;
@@ -80,6 +53,25 @@ struct Item {
     double y2 = 0.0;
     Colour fill;
     Colour outline;
+    bool operator==(const Look&) const = default;
+};
+
+struct Item : Look {
+    Item() = default;
+    // Each member made once, in place: an item made empty and then filled in costs a tick with
+    // a long body more than all the rest of its redraw.
+    Item(ItemId id, ItemKind kind, const Box& box, Colour fill, Colour outline,
+         std::string_view tag)
+        : Look{kind, box.x1, box.y1, box.x2, box.y2, fill, outline}, id(id), tag(tag) {}
+    Item(ItemId id, double x, double y, Colour fill, std::string_view tag, std::string text,
+         const Font* font)
+        : Look{ItemKind::text, x, y, x, y, fill, {}},
+          id(id),
+          tag(tag),
+          text(std::move(text)),
+          font(font) {}
+
+    ItemId id = 0;
     // The tag and a text's font are held by the canvas for as long as it lives, one copy for
     // all the items that share it; a shape has no font.
     std::string_view tag;

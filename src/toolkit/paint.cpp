@@ -188,7 +188,7 @@ void Painter::remember_all(const Canvas& canvas, const Fit& fit) {
 void Painter::remember(Painted& now, const Item& item, const Fit& fit,
                        std::unique_ptr<Lettering> lettering) {
     now.id = item.id;
-    now.look = look_of(item);
+    now.look = item;
     if (item.kind == ItemKind::text) {
         if (!lettering) {
             lettering = std::make_unique<Lettering>();
@@ -203,14 +203,10 @@ void Painter::remember(Painted& now, const Item& item, const Fit& fit,
     now.shown = on_output(box_of(now), fit);
 }
 
-Painter::Look Painter::look_of(const Item& item) {
-    return {item.kind, item.x1, item.y1, item.x2, item.y2, item.fill, item.outline};
-}
-
 // Whether an item shows the same as one painted: kind, place, colours, text and font; ids and
 // tags aside.
 bool Painter::shows(const Painted& painted, const Item& item) {
-    if (!(painted.look == look_of(item))) {
+    if (!(painted.look == static_cast<const Look&>(item))) {
         return false;
     }
     return item.kind != ItemKind::text ||

@@ -44,17 +44,6 @@ class Painter {
     std::optional<Box> box_painted(ItemId id) const;
 
   private:
-    // What an item showed, but for a text's own part.
-    struct Look {
-        ItemKind kind = ItemKind::rectangle;
-        double x1 = 0.0;
-        double y1 = 0.0;
-        double x2 = 0.0;
-        double y2 = 0.0;
-        Colour fill;
-        Colour outline;
-        bool operator==(const Look&) const = default;
-    };
     // What a text showed of its own, its layout, and the box that lay in.
     struct Lettering {
         std::string text;
@@ -72,7 +61,6 @@ class Painter {
         std::unique_ptr<Lettering> lettering;
     };
 
-    static Look look_of(const Item& item);
     static bool shows(const Painted& painted, const Item& item);
     static Box box_of(const Painted& painted);
     void remember_all(const Canvas& canvas, const Fit& fit);
