@@ -1,8 +1,8 @@
 // The page's tick under node: the step, the redraw, the paint by the page's own rasterizer and
-// the changed areas turned into the canvas's bytes and into boxes of one colour, as
-// BM_TickOnScreen has it on a desktop, at the same lengths and scales. Node has no canvas and no
-// document: texts are boxes, and what the browser does with the bytes and boxes (putImageData,
-// fillRect) is measured in the browsers themselves, by bench/measure-engines.sh.
+// the changed areas turned into the canvas's bytes, as BM_TickOnScreen has it on a desktop, at
+// the same lengths and scales. Node has no canvas and no document: texts are boxes, and what
+// the browser does with the bytes (putImageData) is measured in the browsers themselves, by
+// bench/measure-engines.sh.
 //   node coilrun_page_bench.js [SECONDS_PER_CASE]     0.5 unless given
 #include <algorithm>
 #include <array>
@@ -13,7 +13,6 @@
 
 #include "board.hpp"
 #include "toolkit/paint.hpp"
-#include "toolkit/solid_boxes.hpp"
 #include "toolkit/web/canvas_bytes.hpp"
 
 namespace {
@@ -36,17 +35,14 @@ struct PageTick : TickingBoard {
     }
 
     void show(const toolkit::Region& changed) {
-        solid.clear();
         for (const toolkit::PixelRect& area : changed.areas()) {
             toolkit::as_canvas_bytes(screen.pixels(), area, shown.data());
-            toolkit::as_solid_boxes(screen.pixels(), area, toolkit::kMostBoxesToFill, solid);
         }
     }
 
     toolkit::Painter painter;
     toolkit::PixelBuffer screen;
     std::vector<std::uint32_t> shown;
-    std::vector<toolkit::SolidBox> solid;
 };
 
 // Microseconds a tick, the median of three rounds of `seconds` each.

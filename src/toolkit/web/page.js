@@ -188,20 +188,6 @@ var Toolkit = {
     }
     this.context.putImageData(image, 0, 0, x, y, w, h);
   },
-  // Boxes of one colour each, five words a box in the program's memory: x, y, width, height
-  // and the colour, 0x00RRGGBB.
-  fill: function (at, count) {
-    var context = this.context;
-    var words = HEAP32;
-    var colour = -1;
-    for (var from = at >> 2, end = from + 5 * count; from < end; from += 5) {
-      if (words[from + 4] !== colour) {
-        colour = words[from + 4];
-        context.fillStyle = '#' + ('00000' + colour.toString(16)).slice(-6);
-      }
-      context.fillRect(words[from], words[from + 1], words[from + 2], words[from + 3]);
-    }
-  },
   // 0x00RRGGBB words into a canvas's RGBA.
   putInto: function (context, heap, base, stride, x, y, width, height) {
     var image = context.createImageData(width, height);

@@ -5,14 +5,12 @@
 // the program it was handed, and gives them back with each call.
 #include <emscripten.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "toolkit/pixels.hpp"
 #include "toolkit/platform.hpp"
-#include "toolkit/solid_boxes.hpp"
 #include "toolkit/web/canvas_bytes.hpp"
 
 namespace toolkit {
@@ -38,8 +36,6 @@ EM_JS(int, page_device_height, (), { return Toolkit.deviceHeight(); });
 EM_JS(void, page_put, (const void* rgba, int width, int height, int x, int y, int w, int h), {
     Toolkit.put(rgba, width, height, x, y, w, h);
 });
-// Boxes of one colour each onto the canvas, five words a box: x, y, width, height, 0x00RRGGBB.
-EM_JS(void, page_fill, (const void* boxes, int count), { Toolkit.fill(boxes, count); });
 // clang-format on
 
 class WebPlatform final : public Platform {
@@ -79,46 +75,24 @@ class WebPlatform final : public Platform {
         if (shown_.size() != words) {
             shown_.assign(words, 0);
         }
-        solid_.clear();
         for (const PixelRect& area : changed.areas()) {
             const PixelRect box = intersection(area, pixels.bounds());
             if (box.empty()) {
                 continue;
             }
-            // Kept whole, as a later area may be put from it.
             as_canvas_bytes(pixels, box, shown_.data());
-            // An engine fills boxes for less than it puts pixels (WebKit for far less), with the
-            // same pixels, as the boxes are opaque and on whole pixels; a text's or an oval's
-            // pixels are put.
-            if (!as_solid_boxes(pixels, box, kMostBoxesToFill, solid_)) {
-                page_put(shown_.data(), pixels.width, pixels.height, box.x, box.y, box.width,
-                         box.height);
-            }
+            page_put(shown_.data(), pixels.width, pixels.height, box.x, box.y, box.width,
+                     box.height);
         }
-        fill_solid_boxes();
     }
 
     // What the page's events hand in.
     Input& page_input() { return input(); }
 
   private:
-    void fill_solid_boxes() {
-        if (solid_.empty()) {
-            return;
-        }
-        // Boxes overlap only where they show the same pixels, so their order is free: by
-        // colour, each colour is set once.
-        std::sort(solid_.begin(), solid_.end(),
-                  [](const SolidBox& a, const SolidBox& b) { return a.word < b.word; });
-        page_fill(solid_.data(), static_cast<int>(solid_.size()));
-    }
-
     PixelBuffer buffer_;
     std::vector<std::uint32_t> shown_;
-    std::vector<SolidBox> solid_;
 };
-
-static_assert(sizeof(SolidBox) == 5 * sizeof(std::int32_t), "the page reads five words a box");
 
 Input& page_input(void* platform) {
     return static_cast<WebPlatform*>(platform)->page_input();
