@@ -58,7 +58,10 @@ end_everything_started() {
       kill -KILL "$pid" 2>/dev/null || true
     done
   fi
-  rm -rf "$WORK"
+  # What was started outside the group may still be writing there as it ends (Wine's server
+  # saving its prefix's registry); under errexit a failed removal would fail a suite whose
+  # checks all passed.
+  rm -rf "$WORK" 2>/dev/null || { sleep 0.5; rm -rf "$WORK"; } || true
 }
 watch_over_the_suite() {
   local suite=$$ parent=$PPID

@@ -1,7 +1,7 @@
 # Weston, the reference compositor, with its x11 backend and its desktop shell: the game's
 # window under the title bar libdecor draws, whose close button a player clicks.
 source "$(dirname "${BASH_SOURCE[0]}")/wayland.sh"
-require_tools weston
+require_tools weston weston-info
 
 DESKTOP_NAME=weston
 SCALES="1 2"
@@ -24,6 +24,10 @@ start_weston() {
   WESTON_PID=$LAUNCHED
   socket_up() { [[ -S "$XDG_RUNTIME_DIR/coilrun-weston" ]]; }
   came_up weston 10 socket_up || return 1
+  # The socket comes before weston answers on it: on a busy machine its start (its renderer,
+  # its shell) once kept the game's first roundtrip waiting past the game's own bound.
+  answers() { WAYLAND_DISPLAY=coilrun-weston timeout 3 weston-info >/dev/null 2>&1; }
+  came_up weston 20 answers || return 1
   [[ "$backend" == x11 ]] || return 0
   WID=$(timeout 10 xdotool search --sync --class 'Weston Compositor' | head -1)
   [[ -n "$WID" ]] || { echo "       weston showed no output window"; return 1; }
