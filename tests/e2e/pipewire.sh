@@ -51,8 +51,13 @@ start_sound_server() {
     tail -n 3 "$WORK"/pipewire*.log "$WORK/wireplumber.log" | sed 's/^/       /'
     return 1
   }
-  pactl load-module module-null-sink sink_name=cues rate=48000 channels=1 >/dev/null &&
-    pactl set-default-sink cues || return 1
+  # The service may answer before it can load a module ("Failure: Not supported", once, on a
+  # busy machine): that is asked again.
+  null_sink() { pactl load-module module-null-sink sink_name=cues rate=48000 channels=1 >/dev/null 2>&1; }
+  within 5 null_sink && pactl set-default-sink cues || {
+    echo "       PipeWire's PulseAudio service made no null sink"
+    return 1
+  }
   start_recorder
 }
 
