@@ -92,7 +92,8 @@ std::string_view Canvas::tag_of(std::string_view tag) {
         return {};
     }
     const bool short_tag = tag.size() <= ShortKey::kLongest;
-    if (short_tag && !last_tag_.empty() && ShortKey::of(tag) == last_tag_key_) {
+    const ShortKey key = short_tag ? ShortKey::of(tag) : ShortKey{};
+    if (short_tag && !last_tag_.empty() && key == last_tag_key_) {
         return last_tag_;
     }
     const std::string* known = known_tag(tag);
@@ -100,7 +101,7 @@ std::string_view Canvas::tag_of(std::string_view tag) {
         known != nullptr ? *known : *tags_.emplace_back(std::make_unique<std::string>(tag));
     if (short_tag) {
         last_tag_ = kept;
-        last_tag_key_ = ShortKey::of(tag);
+        last_tag_key_ = key;
     }
     return kept;
 }
