@@ -97,6 +97,31 @@ void BM_StepAndRedrawOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_StepAndRedrawOnly)->Arg(3)->Arg(597)->Unit(benchmark::kMicrosecond);
 
+// The least any canvas could spend on a redraw's items: each segment's look written once into
+// memory kept from the tick before, with no lookup, no deletion and no comparison. What a tick
+// of a long body costs beyond a short one can be no less than this.
+void BM_LooksWrittenOnly(benchmark::State& state) {
+    const std::vector<Cell> body = body_of(static_cast<int>(state.range(0)));
+    std::vector<toolkit::Look> looks(body.size());
+    const toolkit::Colour fill{0x33, 0x99, 0x33, true};
+    const toolkit::Colour outline{0x11, 0x66, 0x11, true};
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < body.size(); ++i) {
+            const Cell& cell = body[i];
+            looks[i] = {toolkit::ItemKind::rectangle,
+                        static_cast<double>(cell.x),
+                        static_cast<double>(cell.y),
+                        static_cast<double>(cell.x + Coilrun::SIZE),
+                        static_cast<double>(cell.y + Coilrun::SIZE),
+                        fill,
+                        outline};
+        }
+        benchmark::DoNotOptimize(looks.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_LooksWrittenOnly)->Arg(3)->Arg(597)->Unit(benchmark::kMicrosecond);
+
 void BM_PaintOnly(benchmark::State& state) {
     Bench bench(static_cast<int>(state.range(0)));
     for (auto _ : state) {

@@ -73,6 +73,11 @@ TEST(Canvas, KeptColoursAndTagsTellEveryCharacterApart) {
     for (const char* spec : specs) {
         canvas.create_rectangle(0, 0, 20, 20, spec, spec, "snake");
         EXPECT_EQ(canvas.items().back().fill, Colour::parse(spec)) << spec;
+        EXPECT_EQ(canvas.items().back().outline, Colour::parse(spec)) << spec;
+    }
+    for (const char* outline : {"#2e7d32", "#2e7d33", "#2e7d33", ""}) {
+        canvas.create_rectangle(0, 0, 20, 20, "#4caf50", outline, "snake");
+        EXPECT_EQ(canvas.items().back().outline, Colour::parse(outline)) << outline;
     }
     std::string tag = "snak";
     tag += 'e';
@@ -80,13 +85,15 @@ TEST(Canvas, KeptColoursAndTagsTellEveryCharacterApart) {
     canvas.create_rectangle(0, 0, 20, 20, "#4caf50", "", "snakes");
     canvas.create_rectangle(0, 0, 20, 20, "#4caf50", "", "a tag longer than sixteen letters");
     canvas.create_rectangle(0, 0, 20, 20, "#4caf50", "", "a tag longer than sixteen letterz");
-    EXPECT_EQ(canvas.count_tagged("snake"), std::size(specs) + 1);
+    EXPECT_EQ(canvas.count_tagged("snake"), std::size(specs) + 5);
     canvas.delete_tag(std::string("snake"));
     EXPECT_EQ(canvas.count_tagged("snake"), 0u);
     EXPECT_EQ(canvas.count_tagged("snakes"), 1u);
     canvas.delete_tag("a tag longer than sixteen letters");
     ASSERT_EQ(canvas.items().size(), 2u);
     EXPECT_EQ(canvas.items().back().tag, "a tag longer than sixteen letterz");
+    canvas.create_rectangle(0, 0, 20, 20, "#4caf50", "", "snakes");
+    EXPECT_EQ(canvas.count_tagged("snakes"), 2u);
 }
 
 // A colour that cannot be read is refused before anything is made of it.
@@ -96,6 +103,13 @@ TEST(Canvas, ABadColourLeavesNoItem) {
                  std::invalid_argument);
     EXPECT_THROW(canvas.create_text(0, 0, "Score", {"Arial", 14}, "whit"), std::invalid_argument);
     EXPECT_TRUE(canvas.items().empty());
+    canvas.create_rectangle(0, 0, 20, 20, "#4caf50", "#4caf50", "snake");
+    EXPECT_THROW(canvas.create_rectangle(0, 0, 20, 20, "#4caf50", "#4caf5", "snake"),
+                 std::invalid_argument);
+    canvas.create_rectangle(0, 0, 20, 20, "#4caf50", "", "snake");
+    ASSERT_EQ(canvas.items().size(), 2u);
+    EXPECT_FALSE(canvas.items().back().outline.present);
+    canvas.delete_all();
     canvas.delete_tag("never given");
     canvas.forget_changes();
     canvas.delete_tag("snake");

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -24,8 +25,17 @@ struct Colour {
 
     // Accepts "#rrggbb" and "white"; an empty string means "not drawn".
     static Colour parse(std::string_view spec);
-    bool operator==(const Colour&) const = default;
+    // As one word: a painter compares hundreds of colours a tick.
+    bool operator==(const Colour& other) const {
+        std::uint32_t mine = 0;
+        std::uint32_t theirs = 0;
+        std::memcpy(&mine, this, sizeof mine);
+        std::memcpy(&theirs, &other, sizeof theirs);
+        return mine == theirs;
+    }
 };
+
+static_assert(sizeof(Colour) == sizeof(std::uint32_t), "a colour is compared as one word");
 
 struct Font {
     std::string family;
@@ -180,6 +190,22 @@ class Canvas {
     };
     std::array<ParsedColour, 4> parsed_;
     std::size_t next_parsed_ = 0;
+    // The last shape's specs and what they came to: a tick creates hundreds of shapes in a row
+    // with the same colours and tag, each then known by three comparisons.
+    struct ShapeSpecs {
+        ShortKey fill;
+        ShortKey outline;
+        ShortKey tag;
+        bool operator==(const ShapeSpecs&) const = default;
+    };
+    struct LastShape {
+        ShapeSpecs specs;
+        Colour fill;
+        Colour outline;
+        std::string_view tag;
+        bool known = false;
+    };
+    LastShape last_shape_;
     // Every tag and font ever given, for the canvas's life, each where it was first put.
     std::vector<std::unique_ptr<const std::string>> tags_;
     std::vector<std::unique_ptr<const Font>> fonts_;

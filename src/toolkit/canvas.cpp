@@ -132,11 +132,26 @@ ItemId Canvas::create_text(double x, double y, std::string text, const Font& fon
 
 ItemId Canvas::add_shape(ItemKind kind, double x1, double y1, double x2, double y2,
                          std::string_view fill, std::string_view outline, std::string_view tag) {
-    // Parsed first, so that a bad colour leaves no item behind.
-    const Colour fill_colour = colour_of(fill);
-    const Colour outline_colour = colour_of(outline);
     const Box box{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
-    return add(kind, box, fill_colour, outline_colour, tag_of(tag));
+    const bool memorable = fill.size() <= ShortKey::kLongest &&
+                           outline.size() <= ShortKey::kLongest && tag.size() <= ShortKey::kLongest;
+    if (!memorable) {
+        // Parsed first, so that a bad colour leaves no item behind.
+        const Colour fill_colour = colour_of(fill);
+        const Colour outline_colour = colour_of(outline);
+        return add(kind, box, fill_colour, outline_colour, tag_of(tag));
+    }
+    const ShapeSpecs specs{ShortKey::of(fill), ShortKey::of(outline), ShortKey::of(tag)};
+    if (!last_shape_.known || !(last_shape_.specs == specs)) {
+        // Forgotten first, so that a bad colour leaves no item and no memory of it behind.
+        last_shape_.known = false;
+        last_shape_.fill = colour_of(fill);
+        last_shape_.outline = colour_of(outline);
+        last_shape_.tag = tag_of(tag);
+        last_shape_.specs = specs;
+        last_shape_.known = true;
+    }
+    return add(kind, box, last_shape_.fill, last_shape_.outline, last_shape_.tag);
 }
 
 // A tick draws hundreds of items in the same two or three colours: each spec met lately is

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace toolkit {
 
@@ -203,15 +205,37 @@ void Painter::remember(Painted& now, const Item& item, const Fit& fit,
     now.shown = on_output(box_of(now), fit);
 }
 
+namespace {
+
+// Alike to the bit, with no branch per coordinate: a -0 against a 0 counts as a change, which
+// only paints an item again.
+bool alike(const Look& painted, const Look& now) {
+    const auto differ = [](double a, double b) {
+        std::uint64_t a_bits = 0;
+        std::uint64_t b_bits = 0;
+        std::memcpy(&a_bits, &a, sizeof a_bits);
+        std::memcpy(&b_bits, &b, sizeof b_bits);
+        return a_bits ^ b_bits;
+    };
+    return painted.kind == now.kind && painted.fill == now.fill && painted.outline == now.outline &&
+           (differ(painted.x1, now.x1) | differ(painted.y1, now.y1) | differ(painted.x2, now.x2) |
+            differ(painted.y2, now.y2)) == 0;
+}
+
+}  // namespace
+
 // Whether an item shows the same as one painted: kind, place, colours, text and font; ids and
 // tags aside.
 bool Painter::shows(const Painted& painted, const Item& item) {
-    if (!(painted.look == static_cast<const Look&>(item))) {
+    if (!alike(painted.look, item)) {
         return false;
     }
-    return item.kind != ItemKind::text ||
-           (painted.lettering && painted.lettering->text == item.text &&
-            painted.lettering->font == *item.font);
+    return item.kind != ItemKind::text || shows_text(painted, item);
+}
+
+bool Painter::shows_text(const Painted& painted, const Item& item) {
+    return painted.lettering && painted.lettering->text == item.text &&
+           painted.lettering->font == *item.font;
 }
 
 Box Painter::box_of(const Painted& painted) {
@@ -246,8 +270,14 @@ bool Painter::compare_with_shown(const Canvas& canvas, const Fit& fit, Region& d
         if (more_than_a_paint_can_take()) {
             return false;
         }
-        if (old < painted_.size() && shows(painted_[old], items[now])) {
-            take_shown(painted_[old++], items[now++]);
+        // Most of a tick's items are alike to those shown, in long runs.
+        const std::size_t alike_from = now;
+        while (old < painted_.size() && now < items.size() && shows(painted_[old], items[now])) {
+            ++old;
+            ++now;
+        }
+        if (now > alike_from) {
+            take_shown(old - (now - alike_from), alike_from, now, items);
             continue;
         }
         std::size_t deleted = 0;
@@ -313,12 +343,20 @@ Painter::Painted& Painter::next_spare() {
     return spare_[spare_used_++];
 }
 
-void Painter::take_shown(Painted& shown, const Item& item) {
-    Painted& now = next_spare();
-    now.id = item.id;
-    now.look = shown.look;
-    now.shown = shown.shown;
-    now.lettering = std::move(shown.lettering);
+void Painter::take_shown(std::size_t shown_from, std::size_t from, std::size_t to,
+                         const std::vector<Item>& items) {
+    if (spare_.size() < spare_used_ + (to - from)) {
+        spare_.resize(spare_used_ + (to - from));
+    }
+    Painted* now = spare_.data() + spare_used_;
+    Painted* shown = painted_.data() + shown_from;
+    for (std::size_t i = from; i < to; ++i, ++now, ++shown) {
+        now->id = items[i].id;
+        now->look = shown->look;
+        now->shown = shown->shown;
+        now->lettering = std::move(shown->lettering);
+    }
+    spare_used_ += to - from;
 }
 
 void Painter::take_new(const Item& item, const Fit& fit, Region& damage,

@@ -62,6 +62,7 @@ class Painter {
     };
 
     static bool shows(const Painted& painted, const Item& item);
+    static bool shows_text(const Painted& painted, const Item& item);
     static Box box_of(const Painted& painted);
     void remember_all(const Canvas& canvas, const Fit& fit);
     // What `item` shows, into `now`; a text is laid out in `lettering` where one is given.
@@ -71,7 +72,9 @@ class Painter {
     // adds what differs to `damage`; false when so much differs that the whole is painted.
     bool compare_with_shown(const Canvas& canvas, const Fit& fit, Region& damage);
     Painted& next_spare();
-    void take_shown(Painted& shown, const Item& item);
+    // Items [from, to) alike to those shown from `shown_from` on: each keeps what was kept.
+    void take_shown(std::size_t shown_from, std::size_t from, std::size_t to,
+                    const std::vector<Item>& items);
     void take_in_smoothed_shapes(Region& damage);
     void take_new(const Item& item, const Fit& fit, Region& damage,
                   std::unique_ptr<Lettering> lettering = nullptr);
