@@ -1,7 +1,6 @@
 #pragma once
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -16,6 +15,15 @@ namespace toolkit {
 
 using ItemId = int;
 
+// A value's bytes as one word, as std::bit_cast gives them, which the page's C++ library lacks.
+template <typename Word, typename Value>
+Word bits_of(const Value& value) {
+    static_assert(sizeof(Word) == sizeof(Value), "a value is read as a word of its own size");
+    Word word;
+    std::memcpy(&word, &value, sizeof word);
+    return word;
+}
+
 // Channels of 0 to 255: a colour is only ever given as "#rrggbb".
 struct Colour {
     std::uint8_t red = 0;
@@ -27,15 +35,9 @@ struct Colour {
     static Colour parse(std::string_view spec);
     // As one word: a painter compares hundreds of colours a tick.
     bool operator==(const Colour& other) const {
-        std::uint32_t mine = 0;
-        std::uint32_t theirs = 0;
-        std::memcpy(&mine, this, sizeof mine);
-        std::memcpy(&theirs, &other, sizeof theirs);
-        return mine == theirs;
+        return bits_of<std::uint32_t>(*this) == bits_of<std::uint32_t>(other);
     }
 };
-
-static_assert(sizeof(Colour) == sizeof(std::uint32_t), "a colour is compared as one word");
 
 struct Font {
     std::string family;
@@ -63,7 +65,6 @@ struct Look {
     double y2 = 0.0;
     Colour fill;
     Colour outline;
-    bool operator==(const Look&) const = default;
 };
 
 struct Item : Look {
@@ -158,11 +159,8 @@ class Canvas {
                      std::string_view fill, std::string_view outline, std::string_view tag);
     template <typename... Parts>
     ItemId add(Parts&&... parts);
-    Colour colour_of(std::string_view spec);
     // The canvas's own copy of a tag, made the first time it is met; empty for none.
     std::string_view tag_of(std::string_view tag);
-    // The canvas's copy when an item has ever had this tag, else null.
-    const std::string* known_tag(std::string_view tag) const;
     const Font* font_of(const Font& font);
 
     int width_;
@@ -183,13 +181,6 @@ class Canvas {
         static ShortKey of(std::string_view text);
         bool operator==(const ShortKey&) const = default;
     };
-    // The colours parsed lately, by their specs.
-    struct ParsedColour {
-        ShortKey spec;
-        Colour colour;
-    };
-    std::array<ParsedColour, 4> parsed_;
-    std::size_t next_parsed_ = 0;
     // The last shape's specs and what they came to: a tick creates hundreds of shapes in a row
     // with the same colours and tag, each then known by three comparisons.
     struct ShapeSpecs {
@@ -209,8 +200,6 @@ class Canvas {
     // Every tag and font ever given, for the canvas's life, each where it was first put.
     std::vector<std::unique_ptr<const std::string>> tags_;
     std::vector<std::unique_ptr<const Font>> fonts_;
-    std::string_view last_tag_;
-    ShortKey last_tag_key_;
 };
 
 }  // namespace toolkit

@@ -30,6 +30,17 @@ std::uint8_t hex_channel(std::string_view two_digits) {
     return static_cast<std::uint8_t>(high * 16 + low);
 }
 
+// The canvas's copy equal to `value`, or null.
+template <typename Kept, typename Value>
+const Kept* kept_copy(const std::vector<std::unique_ptr<const Kept>>& copies, const Value& value) {
+    for (const auto& copy : copies) {
+        if (*copy == value) {
+            return copy.get();
+        }
+    }
+    return nullptr;
+}
+
 template <typename Word>
 Word word_at(const char* at) {
     Word word;
@@ -91,37 +102,17 @@ std::string_view Canvas::tag_of(std::string_view tag) {
     if (tag.empty()) {
         return {};
     }
-    const bool short_tag = tag.size() <= ShortKey::kLongest;
-    const ShortKey key = short_tag ? ShortKey::of(tag) : ShortKey{};
-    if (short_tag && !last_tag_.empty() && key == last_tag_key_) {
-        return last_tag_;
+    if (const std::string* known = kept_copy(tags_, tag)) {
+        return *known;
     }
-    const std::string* known = known_tag(tag);
-    const std::string_view kept =
-        known != nullptr ? *known : *tags_.emplace_back(std::make_unique<std::string>(tag));
-    if (short_tag) {
-        last_tag_ = kept;
-        last_tag_key_ = key;
-    }
-    return kept;
+    return *tags_.emplace_back(std::make_unique<const std::string>(tag));
 }
 
 const Font* Canvas::font_of(const Font& font) {
-    for (const auto& known : fonts_) {
-        if (*known == font) {
-            return known.get();
-        }
+    if (const Font* known = kept_copy(fonts_, font)) {
+        return known;
     }
     return fonts_.emplace_back(std::make_unique<const Font>(font)).get();
-}
-
-const std::string* Canvas::known_tag(std::string_view tag) const {
-    for (const auto& known : tags_) {
-        if (*known == tag) {
-            return known.get();
-        }
-    }
-    return nullptr;
 }
 
 ItemId Canvas::create_text(double x, double y, std::string text, const Font& font,
@@ -133,44 +124,23 @@ ItemId Canvas::create_text(double x, double y, std::string text, const Font& fon
 ItemId Canvas::add_shape(ItemKind kind, double x1, double y1, double x2, double y2,
                          std::string_view fill, std::string_view outline, std::string_view tag) {
     const Box box{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
+    // Longer specs are not told apart by a short key: each such shape is read afresh.
     const bool memorable = fill.size() <= ShortKey::kLongest &&
                            outline.size() <= ShortKey::kLongest && tag.size() <= ShortKey::kLongest;
-    if (!memorable) {
-        // Parsed first, so that a bad colour leaves no item behind.
-        const Colour fill_colour = colour_of(fill);
-        const Colour outline_colour = colour_of(outline);
-        return add(kind, box, fill_colour, outline_colour, tag_of(tag));
-    }
-    const ShapeSpecs specs{ShortKey::of(fill), ShortKey::of(outline), ShortKey::of(tag)};
-    if (!last_shape_.known || !(last_shape_.specs == specs)) {
-        // Forgotten first, so that a bad colour leaves no item and no memory of it behind.
+    const ShapeSpecs specs =
+        memorable ? ShapeSpecs{ShortKey::of(fill), ShortKey::of(outline), ShortKey::of(tag)}
+                  : ShapeSpecs{};
+    if (!memorable || !last_shape_.known || !(last_shape_.specs == specs)) {
+        // Forgotten first, and parsed before the item is made, so that a bad colour leaves no
+        // item and no memory of it behind.
         last_shape_.known = false;
-        last_shape_.fill = colour_of(fill);
-        last_shape_.outline = colour_of(outline);
+        last_shape_.fill = Colour::parse(fill);
+        last_shape_.outline = Colour::parse(outline);
         last_shape_.tag = tag_of(tag);
         last_shape_.specs = specs;
-        last_shape_.known = true;
+        last_shape_.known = memorable;
     }
     return add(kind, box, last_shape_.fill, last_shape_.outline, last_shape_.tag);
-}
-
-// A tick draws hundreds of items in the same two or three colours: each spec met lately is
-// parsed once.
-Colour Canvas::colour_of(std::string_view spec) {
-    if (spec.empty() || spec.size() > ShortKey::kLongest) {
-        return Colour::parse(spec);
-    }
-    const ShortKey key = ShortKey::of(spec);
-    for (const ParsedColour& known : parsed_) {
-        if (known.spec == key) {
-            return known.colour;
-        }
-    }
-    const Colour colour = Colour::parse(spec);
-    ParsedColour& slot = parsed_[next_parsed_++ % parsed_.size()];
-    slot.spec = key;
-    slot.colour = colour;
-    return colour;
 }
 
 ItemId Canvas::create_rectangle(double x1, double y1, double x2, double y2, std::string_view fill,
@@ -197,7 +167,7 @@ void Canvas::set_text(ItemId id, std::string text) {
 }
 
 void Canvas::delete_tag(std::string_view tag) {
-    const std::string* known = tag.empty() ? nullptr : known_tag(tag);
+    const std::string* known = tag.empty() ? nullptr : kept_copy(tags_, tag);
     if (known == nullptr) {
         return;
     }

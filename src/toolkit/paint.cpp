@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 
 namespace toolkit {
 
@@ -211,11 +210,7 @@ namespace {
 // only paints an item again.
 bool alike(const Look& painted, const Look& now) {
     const auto differ = [](double a, double b) {
-        std::uint64_t a_bits = 0;
-        std::uint64_t b_bits = 0;
-        std::memcpy(&a_bits, &a, sizeof a_bits);
-        std::memcpy(&b_bits, &b, sizeof b_bits);
-        return a_bits ^ b_bits;
+        return bits_of<std::uint64_t>(a) ^ bits_of<std::uint64_t>(b);
     };
     return painted.kind == now.kind && painted.fill == now.fill && painted.outline == now.outline &&
            (differ(painted.x1, now.x1) | differ(painted.y1, now.y1) | differ(painted.x2, now.x2) |
