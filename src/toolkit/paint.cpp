@@ -330,20 +330,19 @@ void Painter::take_in_smoothed_shapes(Region& damage) {
     }
 }
 
-// The next of spare_ to fill, made only when there are more items than ever before.
-Painter::Painted& Painter::next_spare() {
-    if (spare_used_ == spare_.size()) {
-        spare_.emplace_back();
+// The next `count` of spare_ to fill, made only when there are more items than ever before.
+Painter::Painted* Painter::next_spares(std::size_t count) {
+    if (spare_.size() < spare_used_ + count) {
+        spare_.resize(spare_used_ + count);
     }
-    return spare_[spare_used_++];
+    Painted* next = spare_.data() + spare_used_;
+    spare_used_ += count;
+    return next;
 }
 
 void Painter::take_shown(std::size_t shown_from, std::size_t from, std::size_t to,
                          const std::vector<Item>& items) {
-    if (spare_.size() < spare_used_ + (to - from)) {
-        spare_.resize(spare_used_ + (to - from));
-    }
-    Painted* now = spare_.data() + spare_used_;
+    Painted* now = next_spares(to - from);
     Painted* shown = painted_.data() + shown_from;
     for (std::size_t i = from; i < to; ++i, ++now, ++shown) {
         now->id = items[i].id;
@@ -351,12 +350,11 @@ void Painter::take_shown(std::size_t shown_from, std::size_t from, std::size_t t
         now->shown = shown->shown;
         now->lettering = std::move(shown->lettering);
     }
-    spare_used_ += to - from;
 }
 
 void Painter::take_new(const Item& item, const Fit& fit, Region& damage,
                        std::unique_ptr<Lettering> lettering) {
-    Painted& now = next_spare();
+    Painted& now = *next_spares(1);
     remember(now, item, fit, std::move(lettering));
     damage.add(now.shown);
 }

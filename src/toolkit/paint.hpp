@@ -71,7 +71,7 @@ class Painter {
     // Compares what the canvas shows now with what was painted, item by item in order, and
     // adds what differs to `damage`; false when so much differs that the whole is painted.
     bool compare_with_shown(const Canvas& canvas, const Fit& fit, Region& damage);
-    Painted& next_spare();
+    Painted* next_spares(std::size_t count);
     // Items [from, to) alike to those shown from `shown_from` on: each keeps what was kept.
     void take_shown(std::size_t shown_from, std::size_t from, std::size_t to,
                     const std::vector<Item>& items);
