@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "board.hpp"
-#include "toolkit/paint.hpp"
-#include "toolkit/web/canvas_bytes.hpp"
+#include "toolkit/paint/paint.hpp"
+#include "toolkit/window/web/canvas_bytes.hpp"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <new>
 
 #include "board.hpp"
-#include "toolkit/paint.hpp"
+#include "toolkit/paint/paint.hpp"
 
 namespace {
 

@@ -44,38 +44,38 @@ add_library(coilrun_protocols OBJECT ${COILRUN_PROTOCOL_SOURCES})
 target_link_libraries(coilrun_protocols PRIVATE PkgConfig::WAYLAND)
 set_target_properties(coilrun_protocols PROPERTIES POSITION_INDEPENDENT_CODE ON)
 
-add_library(toolkit_cairo OBJECT src/toolkit/cairo/cairo_rasterizer.cpp)
+add_library(toolkit_cairo OBJECT src/toolkit/paint/cairo/cairo_rasterizer.cpp)
 target_link_libraries(toolkit_cairo PRIVATE PkgConfig::CAIRO PkgConfig::PANGOCAIRO
                       PkgConfig::PANGOFT2 PkgConfig::FONTCONFIG)
-add_library(toolkit_sdl OBJECT src/toolkit/sdl/sdl_sound_device.cpp)
+add_library(toolkit_sdl OBJECT src/toolkit/sound/sdl/sdl_sound_device.cpp)
 target_link_libraries(toolkit_sdl PRIVATE PkgConfig::SDL2)
-add_library(toolkit_x11 OBJECT src/toolkit/x11/x11_pixels.cpp src/toolkit/x11/x11_server.cpp
-                            src/toolkit/x11/x11_platform.cpp)
+add_library(toolkit_x11 OBJECT src/toolkit/window/x11/x11_pixels.cpp src/toolkit/window/x11/x11_server.cpp
+                            src/toolkit/window/x11/x11_platform.cpp)
 target_link_libraries(toolkit_x11 PRIVATE PkgConfig::X11)
 add_library(toolkit_wayland OBJECT
-  src/toolkit/wayland/xkb_keys.cpp
-  src/toolkit/wayland/shm_buffers.cpp
-  src/toolkit/wayland/wayland_keyboard.cpp
-  src/toolkit/wayland/wayland_connection.cpp
-  src/toolkit/wayland/wayland_window.cpp
-  src/toolkit/wayland/wayland_platform.cpp)
+  src/toolkit/window/wayland/xkb_keys.cpp
+  src/toolkit/window/wayland/shm_buffers.cpp
+  src/toolkit/window/wayland/wayland_keyboard.cpp
+  src/toolkit/window/wayland/wayland_connection.cpp
+  src/toolkit/window/wayland/wayland_window.cpp
+  src/toolkit/window/wayland/wayland_platform.cpp)
 target_include_directories(toolkit_wayland PRIVATE ${COILRUN_PROTOCOL_DIR})
 # Its protocol headers are generated first.
 add_dependencies(toolkit_wayland coilrun_protocols)
 target_link_libraries(toolkit_wayland PRIVATE PkgConfig::WAYLAND PkgConfig::LIBDECOR
                       PkgConfig::XKBCOMMON)
 add_library(toolkit_posix OBJECT
-  src/toolkit/posix/desktop.cpp
-  src/toolkit/posix/end_signals.cpp
-  src/toolkit/posix/sound_server.cpp
-  src/toolkit/posix/stderr_capture.cpp)
+  src/toolkit/choices/linux.cpp
+  src/toolkit/system/posix/end_signals.cpp
+  src/toolkit/system/posix/sound_server.cpp
+  src/toolkit/system/posix/stderr_capture.cpp)
 set(COILRUN_SYSTEM_PARTS toolkit_cairo toolkit_sdl toolkit_x11 toolkit_wayland toolkit_posix)
 set(COILRUN_SYSTEM_OBJECTS coilrun_protocols)
 set(COILRUN_SYSTEM_LIBRARIES PkgConfig::SDL2 PkgConfig::CAIRO PkgConfig::PANGOCAIRO
                              PkgConfig::PANGOFT2 PkgConfig::FONTCONFIG PkgConfig::X11
                              PkgConfig::WAYLAND PkgConfig::LIBDECOR PkgConfig::XKBCOMMON
                              ${CMAKE_DL_LIBS})
-set(COILRUN_STREAMS_SOURCE src/streams_posix.cpp)
+set(COILRUN_STREAMS_SOURCE src/app/streams_posix.cpp)
 
 # Tools and tests that look at pictures use the painter, and so Cairo, directly.
 add_library(coilrun_painting INTERFACE)

@@ -12,14 +12,14 @@ endif()
 set(CMAKE_CXX_FLAGS_RELEASE "-O3 -flto=full -DNDEBUG")
 set(CMAKE_EXE_LINKER_FLAGS_RELEASE "-O3 -flto=full")
 add_library(toolkit_web OBJECT
-  src/toolkit/web/web_platform.cpp
-  src/toolkit/web/web_rasterizer.cpp
-  src/toolkit/web/web_audio.cpp)
+  src/toolkit/window/web/web_platform.cpp
+  src/toolkit/paint/web/web_rasterizer.cpp
+  src/toolkit/sound/web/web_audio.cpp)
 set(COILRUN_SYSTEM_PARTS toolkit_web)
 set(COILRUN_SYSTEM_OBJECTS)
 set(COILRUN_SYSTEM_LIBRARIES)
-set(COILRUN_STREAMS_SOURCE src/streams_web.cpp)
-set(COILRUN_WEB_DIR ${CMAKE_CURRENT_SOURCE_DIR}/src/toolkit/web)
+set(COILRUN_STREAMS_SOURCE src/app/streams_web.cpp)
+set(COILRUN_WEB_DIR ${CMAKE_CURRENT_SOURCE_DIR}/src/toolkit/window/web)
 set(COILRUN_WEB_LINK_OPTIONS
   # A split .js and .wasm is refused from file://; one file is not.
   -sSINGLE_FILE=1

@@ -2,16 +2,16 @@ enable_language(RC)
 # The Windows toolkit: user32 for the window, GDI to paint, WASAPI for sound; the exe linked
 # statically, with its icon, version and manifest.
 add_library(toolkit_win32 OBJECT
-  src/toolkit/win32/dib_section.cpp
-  src/toolkit/win32/win32_handles.cpp
-  src/toolkit/win32/win32_keys.cpp
-  src/toolkit/win32/win32_platform.cpp)
-add_library(toolkit_gdi OBJECT src/toolkit/gdi/gdi_rasterizer.cpp)
-add_library(toolkit_wasapi OBJECT src/toolkit/wasapi/wasapi_sound_device.cpp)
+  src/toolkit/window/win32/dib_section.cpp
+  src/toolkit/system/win32/win32_handles.cpp
+  src/toolkit/window/win32/win32_keys.cpp
+  src/toolkit/window/win32/win32_platform.cpp)
+add_library(toolkit_gdi OBJECT src/toolkit/paint/gdi/gdi_rasterizer.cpp)
+add_library(toolkit_wasapi OBJECT src/toolkit/sound/wasapi/wasapi_sound_device.cpp)
 set(COILRUN_SYSTEM_PARTS toolkit_win32 toolkit_gdi toolkit_wasapi)
 set(COILRUN_SYSTEM_OBJECTS)
 set(COILRUN_SYSTEM_LIBRARIES user32 gdi32 ole32)
-set(COILRUN_STREAMS_SOURCE src/streams_win32.cpp)
+set(COILRUN_STREAMS_SOURCE src/app/streams_win32.cpp)
 foreach(part IN LISTS COILRUN_SYSTEM_PARTS)
   # The Windows 10 API: per-monitor DPI, high-resolution timers.
   target_compile_definitions(${part} PRIVATE WIN32_LEAN_AND_MEAN NOMINMAX UNICODE _UNICODE

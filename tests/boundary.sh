@@ -5,7 +5,7 @@
 set -uo pipefail
 cd "$1" || exit 2
 status=0
-game_sources=$(find src/game src/display src/controls -name '*.[ch]pp'; ls src/*.[ch]pp)
+game_sources=$(find src/game src/display src/controls -name '*.[ch]pp'; find src/app -name "*.[ch]pp")
 while IFS=: read -r file header; do
   [[ -f "include/$header" ]] && continue
   echo "FAIL - $file includes $header, which is the toolkit's own"

@@ -8,9 +8,9 @@
 #include <cstdio>
 #include <memory>
 
-#include "icon.hpp"
-#include "toolkit/cairo/cairo_rasterizer.hpp"
-#include "toolkit/paint.hpp"
+#include "app/icon.hpp"
+#include "toolkit/paint/cairo/cairo_rasterizer.hpp"
+#include "toolkit/paint/paint.hpp"
 
 int main(int argc, char** argv) {
     if (argc != 2) {

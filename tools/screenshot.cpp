@@ -5,7 +5,7 @@
 #include <string>
 
 #include "game/coilrun.hpp"
-#include "toolkit/cairo/cairo_rasterizer.hpp"
+#include "toolkit/paint/cairo/cairo_rasterizer.hpp"
 #include "toolkit/testing.hpp"
 #include "toolkit/window.hpp"
 

@@ -1,4 +1,4 @@
-#include "icon.hpp"
+#include "app/icon.hpp"
 
 #include <vector>
 

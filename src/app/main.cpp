@@ -1,10 +1,10 @@
 #include <memory>
 #include <string>
 
+#include "app/icon.hpp"
+#include "app/notices.hpp"
+#include "app/streams.hpp"
 #include "game/coilrun.hpp"
-#include "icon.hpp"
-#include "notices.hpp"
-#include "streams.hpp"
 #include "toolkit/window.hpp"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "notices.hpp"
+#include "app/notices.hpp"
 
 #include <cstdio>
 #include <string>

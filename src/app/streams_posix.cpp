@@ -3,7 +3,7 @@
 
 #include <cerrno>
 
-#include "streams.hpp"
+#include "app/streams.hpp"
 
 // A stream that was closed for us would be taken by the next file opened, the display's
 // connection, say, and what we print would go into it. /dev/null holds the place instead.

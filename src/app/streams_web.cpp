@@ -1,4 +1,4 @@
-#include "streams.hpp"
+#include "app/streams.hpp"
 
 // A page's standard streams are its console, which is always there.
 void prepare_standard_streams() {}

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "streams.hpp"
+#include "app/streams.hpp"
 
 // A program of the windows subsystem has no console of its own. Its standard error is the one
 // it was given when redirected; started from a console, that console's; else there is none,

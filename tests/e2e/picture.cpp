@@ -11,7 +11,7 @@
 #include "game/coilrun.hpp"
 #include "text_alone.hpp"
 #include "toolkit/canvas.hpp"
-#include "toolkit/pixels.hpp"
+#include "toolkit/paint/pixels.hpp"
 
 namespace e2e {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/fit.hpp"
+#include "toolkit/paint/fit.hpp"
 
 namespace e2e {
 

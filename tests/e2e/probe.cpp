@@ -52,7 +52,7 @@
 #include <vector>
 
 #include "picture.hpp"
-#include "toolkit/fit.hpp"
+#include "toolkit/paint/fit.hpp"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "game/coilrun.hpp"
-#include "toolkit/paint.hpp"
-#include "toolkit/pixels.hpp"
+#include "toolkit/paint/paint.hpp"
+#include "toolkit/paint/pixels.hpp"
 #include "toolkit/testing.hpp"
 #include "toolkit/window.hpp"
 

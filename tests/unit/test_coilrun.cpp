@@ -1,6 +1,6 @@
 #include <thread>
 
-#include "game_fixture.hpp"
+#include "support/game_fixture.hpp"
 #include "toolkit/testing.hpp"
 
 struct FirstTickCase {

@@ -1,5 +1,5 @@
 #include <cstdlib>
-#include "game_fixture.hpp"
+#include "support/game_fixture.hpp"
 
 TEST(LabelTexts, ScoreSoundAndBanner) {
     EXPECT_EQ(Coilrun::score_label_text(0), "Score: 0");

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "toolkit/wayland/xkb_keys.hpp"
+#include "toolkit/window/wayland/xkb_keys.hpp"
 
 namespace {
 

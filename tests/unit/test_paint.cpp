@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <iterator>
 
-#include "game_fixture.hpp"
+#include "support/game_fixture.hpp"
 
 struct FitCase {
     int width;

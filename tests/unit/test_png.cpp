@@ -3,8 +3,8 @@
 
 #include <filesystem>
 
-#include "game_fixture.hpp"
-#include "toolkit/cairo/cairo_rasterizer.hpp"
+#include "support/game_fixture.hpp"
+#include "toolkit/paint/cairo/cairo_rasterizer.hpp"
 
 TEST(Paint, WritesAPngOfTheRequestedScale) {
     toolkit::Canvas canvas(600, 400, "#1a1a1a");

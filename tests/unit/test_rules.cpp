@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <set>
 
-#include "game_fixture.hpp"
+#include "support/game_fixture.hpp"
 #include "toolkit/testing.hpp"
 
 struct WrapCase {

@@ -4,8 +4,8 @@
 #include <fstream>
 #include <random>
 
-#include "game_fixture.hpp"
-#include "invariants.hpp"
+#include "support/game_fixture.hpp"
+#include "support/invariants.hpp"
 #include "toolkit/testing.hpp"
 
 namespace {

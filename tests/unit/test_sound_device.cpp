@@ -8,10 +8,10 @@
 #include <mutex>
 #include <thread>
 
-#include "toolkit/audio_thread.hpp"
-#include "toolkit/headless/headless_sound.hpp"
-#include "toolkit/sound_device.hpp"
-#include "toolkit/sound_output.hpp"
+#include "toolkit/sound/audio_thread.hpp"
+#include "toolkit/sound/headless/headless_sound.hpp"
+#include "toolkit/sound/sound_device.hpp"
+#include "toolkit/sound/sound_output.hpp"
 #include "toolkit/testing.hpp"
 #include "toolkit/tone.hpp"
 

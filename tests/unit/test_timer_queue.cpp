@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/timer_queue.hpp"
+#include "toolkit/window/timer_queue.hpp"
 
 using Clock = toolkit::TimerQueue::Clock;
 using std::chrono::microseconds;

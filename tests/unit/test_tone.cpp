@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "toolkit/sound_output.hpp"
+#include "toolkit/sound/sound_output.hpp"
 #include "toolkit/testing.hpp"
 #include "toolkit/tone.hpp"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game_fixture.hpp"
+#include "support/game_fixture.hpp"
 #include "toolkit/testing.hpp"
 #include "toolkit/window.hpp"
 

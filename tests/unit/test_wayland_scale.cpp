@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "toolkit/wayland/wayland_scale.hpp"
+#include "toolkit/window/wayland/wayland_scale.hpp"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <ostream>
 
-#include "toolkit/win32/win32_keys.hpp"
+#include "toolkit/window/win32/win32_keys.hpp"
 
 struct KeyCase {
     unsigned virtual_key;

@@ -7,11 +7,11 @@
 #include <malloc.h>
 #endif
 
-#include "toolkit/platform.hpp"
-#include "toolkit/posix/end_signals.hpp"
-#include "toolkit/posix/sound_server.hpp"
-#include "toolkit/wayland/wayland_platform.hpp"
-#include "toolkit/x11/x11_platform.hpp"
+#include "toolkit/system/posix/end_signals.hpp"
+#include "toolkit/system/posix/sound_server.hpp"
+#include "toolkit/window/platform.hpp"
+#include "toolkit/window/wayland/wayland_platform.hpp"
+#include "toolkit/window/x11/x11_platform.hpp"
 
 namespace toolkit {
 

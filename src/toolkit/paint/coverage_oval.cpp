@@ -1,4 +1,4 @@
-#include "toolkit/coverage_oval.hpp"
+#include "toolkit/paint/coverage_oval.hpp"
 
 #include <cmath>
 

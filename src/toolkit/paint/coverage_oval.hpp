@@ -1,7 +1,7 @@
 #pragma once
 
 #include "toolkit/canvas.hpp"
-#include "toolkit/pixels.hpp"
+#include "toolkit/paint/pixels.hpp"
 
 namespace toolkit {
 

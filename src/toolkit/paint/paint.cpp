@@ -1,4 +1,4 @@
-#include "toolkit/paint.hpp"
+#include "toolkit/paint/paint.hpp"
 
 #include <algorithm>
 #include <cmath>

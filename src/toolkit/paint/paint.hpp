@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "toolkit/canvas.hpp"
-#include "toolkit/fit.hpp"
-#include "toolkit/pixels.hpp"
-#include "toolkit/rasterizer.hpp"
+#include "toolkit/paint/fit.hpp"
+#include "toolkit/paint/pixels.hpp"
+#include "toolkit/paint/rasterizer.hpp"
 
 namespace toolkit {
 

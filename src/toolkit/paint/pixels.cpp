@@ -1,4 +1,4 @@
-#include "toolkit/pixels.hpp"
+#include "toolkit/paint/pixels.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "toolkit/canvas.hpp"
-#include "toolkit/fit.hpp"
-#include "toolkit/pixels.hpp"
+#include "toolkit/paint/fit.hpp"
+#include "toolkit/paint/pixels.hpp"
 
 namespace toolkit {
 

@@ -1,4 +1,4 @@
-#include "toolkit/audio_thread.hpp"
+#include "toolkit/sound/audio_thread.hpp"
 
 #include <algorithm>
 #include <system_error>

@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "toolkit/sound_device.hpp"
+#include "toolkit/sound/sound_device.hpp"
 
 namespace toolkit {
 

@@ -4,9 +4,9 @@
 #include <numbers>
 #include <thread>
 
-#include "toolkit/audio_thread.hpp"
-#include "toolkit/sound_device.hpp"
-#include "toolkit/sound_output.hpp"
+#include "toolkit/sound/audio_thread.hpp"
+#include "toolkit/sound/sound_device.hpp"
+#include "toolkit/sound/sound_output.hpp"
 
 namespace toolkit {
 

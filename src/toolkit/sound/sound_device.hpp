@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/sound_output.hpp"
+#include "toolkit/sound/sound_output.hpp"
 
 namespace toolkit {
 

@@ -1,6 +1,6 @@
 #include "toolkit/tone.hpp"
 
-#include "toolkit/sound_output.hpp"
+#include "toolkit/sound/sound_output.hpp"
 #include "toolkit/testing.hpp"
 
 namespace toolkit {

@@ -1,4 +1,4 @@
-#include "toolkit/gestures.hpp"
+#include "toolkit/window/gestures.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -3,8 +3,8 @@
 #include <optional>
 #include <vector>
 
-#include "toolkit/platform.hpp"
 #include "toolkit/window.hpp"
+#include "toolkit/window/platform.hpp"
 
 namespace toolkit {
 

@@ -1,4 +1,4 @@
-#include "toolkit/key_names.hpp"
+#include "toolkit/window/key_names.hpp"
 
 #include <array>
 

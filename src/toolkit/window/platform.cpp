@@ -1,4 +1,4 @@
-#include "toolkit/platform.hpp"
+#include "toolkit/window/platform.hpp"
 
 #include <algorithm>
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "toolkit/pixels.hpp"
+#include "toolkit/paint/pixels.hpp"
 #include "toolkit/window.hpp"
 
 namespace toolkit {

@@ -1,4 +1,4 @@
-#include "toolkit/timer_queue.hpp"
+#include "toolkit/window/timer_queue.hpp"
 
 #include <algorithm>
 

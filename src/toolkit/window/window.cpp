@@ -5,15 +5,15 @@
 #include <map>
 #include <stdexcept>
 
-#include "toolkit/fit.hpp"
-#include "toolkit/gestures.hpp"
-#include "toolkit/headless/headless_platform.hpp"
-#include "toolkit/paint.hpp"
-#include "toolkit/pixels.hpp"
-#include "toolkit/platform.hpp"
-#include "toolkit/sound_output.hpp"
+#include "toolkit/paint/fit.hpp"
+#include "toolkit/paint/paint.hpp"
+#include "toolkit/paint/pixels.hpp"
+#include "toolkit/sound/sound_output.hpp"
 #include "toolkit/testing.hpp"
-#include "toolkit/timer_queue.hpp"
+#include "toolkit/window/gestures.hpp"
+#include "toolkit/window/headless/headless_platform.hpp"
+#include "toolkit/window/platform.hpp"
+#include "toolkit/window/timer_queue.hpp"
 
 namespace toolkit {
 

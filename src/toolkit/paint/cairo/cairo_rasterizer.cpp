@@ -1,4 +1,4 @@
-#include "toolkit/cairo/cairo_rasterizer.hpp"
+#include "toolkit/paint/cairo/cairo_rasterizer.hpp"
 
 #include <fontconfig/fontconfig.h>
 
@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "toolkit/paint.hpp"
+#include "toolkit/paint/paint.hpp"
 
 namespace toolkit {
 

@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "toolkit/cairo/cairo_handles.hpp"
-#include "toolkit/rasterizer.hpp"
+#include "toolkit/paint/cairo/cairo_handles.hpp"
+#include "toolkit/paint/rasterizer.hpp"
 
 namespace toolkit {
 

@@ -10,10 +10,10 @@
 #include <map>
 #include <utility>
 
-#include "toolkit/coverage_oval.hpp"
-#include "toolkit/rasterizer.hpp"
-#include "toolkit/win32/dib_section.hpp"
-#include "toolkit/win32/win32_handles.hpp"
+#include "toolkit/paint/coverage_oval.hpp"
+#include "toolkit/paint/rasterizer.hpp"
+#include "toolkit/system/win32/win32_handles.hpp"
+#include "toolkit/window/win32/dib_section.hpp"
 
 namespace toolkit {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/coverage_oval.hpp"
-#include "toolkit/rasterizer.hpp"
+#include "toolkit/paint/coverage_oval.hpp"
+#include "toolkit/paint/rasterizer.hpp"
 
 namespace toolkit {
 

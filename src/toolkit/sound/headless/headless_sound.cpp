@@ -1,4 +1,4 @@
-#include "toolkit/headless/headless_sound.hpp"
+#include "toolkit/sound/headless/headless_sound.hpp"
 
 #include <algorithm>
 

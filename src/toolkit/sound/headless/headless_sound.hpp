@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "toolkit/sound_output.hpp"
+#include "toolkit/sound/sound_output.hpp"
 
 namespace toolkit {
 

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "toolkit/sound_device.hpp"
+#include "toolkit/sound/sound_device.hpp"
 
 namespace toolkit {
 

@@ -14,8 +14,8 @@
 #include <deque>
 #include <string>
 
-#include "toolkit/sound_device.hpp"
-#include "toolkit/win32/win32_handles.hpp"
+#include "toolkit/sound/sound_device.hpp"
+#include "toolkit/system/win32/win32_handles.hpp"
 
 namespace toolkit {
 

@@ -7,7 +7,7 @@
 #include <chrono>
 #include <memory>
 
-#include "toolkit/sound_output.hpp"
+#include "toolkit/sound/sound_output.hpp"
 
 namespace toolkit {
 

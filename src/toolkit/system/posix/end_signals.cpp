@@ -1,4 +1,4 @@
-#include "toolkit/posix/end_signals.hpp"
+#include "toolkit/system/posix/end_signals.hpp"
 
 #include <fcntl.h>
 #include <poll.h>

@@ -1,4 +1,4 @@
-#include "toolkit/posix/sound_server.hpp"
+#include "toolkit/system/posix/sound_server.hpp"
 
 #include <cstdlib>
 #include <filesystem>

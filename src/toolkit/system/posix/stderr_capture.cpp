@@ -1,4 +1,4 @@
-#include "toolkit/posix/stderr_capture.hpp"
+#include "toolkit/system/posix/stderr_capture.hpp"
 
 #include <fcntl.h>
 #include <unistd.h>

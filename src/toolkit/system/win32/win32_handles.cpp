@@ -1,9 +1,9 @@
-#include "toolkit/win32/win32_handles.hpp"
+#include "toolkit/system/win32/win32_handles.hpp"
 
 #include <algorithm>
 #include <cstdint>
 
-#include "toolkit/pixels.hpp"
+#include "toolkit/paint/pixels.hpp"
 
 namespace toolkit::win32 {
 

@@ -1,4 +1,4 @@
-#include "toolkit/headless/headless_platform.hpp"
+#include "toolkit/window/headless/headless_platform.hpp"
 
 #include <thread>
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/pixels.hpp"
-#include "toolkit/wayland/wayland_handles.hpp"
+#include "toolkit/paint/pixels.hpp"
 #include "toolkit/window.hpp"
+#include "toolkit/window/wayland/wayland_handles.hpp"
 
 namespace toolkit::wayland {
 

@@ -1,4 +1,4 @@
-#include "toolkit/wayland/wayland_connection.hpp"
+#include "toolkit/window/wayland/wayland_connection.hpp"
 
 #include <poll.h>
 

@@ -6,9 +6,9 @@
 #include <optional>
 #include <string>
 
-#include "toolkit/platform.hpp"
-#include "toolkit/wayland/wayland_handles.hpp"
-#include "toolkit/wayland/wayland_keyboard.hpp"
+#include "toolkit/window/platform.hpp"
+#include "toolkit/window/wayland/wayland_handles.hpp"
+#include "toolkit/window/wayland/wayland_keyboard.hpp"
 
 namespace toolkit::wayland {
 

@@ -1,4 +1,4 @@
-#include "toolkit/wayland/wayland_keyboard.hpp"
+#include "toolkit/window/wayland/wayland_keyboard.hpp"
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "toolkit/wayland/xkb_keys.hpp"
+#include "toolkit/window/wayland/xkb_keys.hpp"
 
 namespace toolkit::wayland {
 

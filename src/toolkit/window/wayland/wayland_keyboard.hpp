@@ -4,8 +4,8 @@
 #include <deque>
 #include <optional>
 
-#include "toolkit/platform.hpp"
-#include "toolkit/wayland/wayland_handles.hpp"
+#include "toolkit/window/platform.hpp"
+#include "toolkit/window/wayland/wayland_handles.hpp"
 
 namespace toolkit::wayland {
 

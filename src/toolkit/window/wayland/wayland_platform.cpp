@@ -8,12 +8,12 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "toolkit/platform.hpp"
-#include "toolkit/posix/end_signals.hpp"
-#include "toolkit/wayland/shm_buffers.hpp"
-#include "toolkit/wayland/wayland_connection.hpp"
-#include "toolkit/wayland/wayland_platform.hpp"
-#include "toolkit/wayland/wayland_window.hpp"
+#include "toolkit/system/posix/end_signals.hpp"
+#include "toolkit/window/platform.hpp"
+#include "toolkit/window/wayland/shm_buffers.hpp"
+#include "toolkit/window/wayland/wayland_connection.hpp"
+#include "toolkit/window/wayland/wayland_platform.hpp"
+#include "toolkit/window/wayland/wayland_window.hpp"
 
 namespace toolkit {
 

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "toolkit/platform.hpp"
+#include "toolkit/window/platform.hpp"
 
 namespace toolkit {
 

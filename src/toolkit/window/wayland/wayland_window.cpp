@@ -1,11 +1,11 @@
-#include "toolkit/wayland/wayland_window.hpp"
+#include "toolkit/window/wayland/wayland_window.hpp"
 
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
 
-#include "toolkit/handle_owners.hpp"
-#include "toolkit/posix/stderr_capture.hpp"
+#include "toolkit/system/posix/stderr_capture.hpp"
+#include "toolkit/window/handle_owners.hpp"
 
 namespace toolkit::wayland {
 

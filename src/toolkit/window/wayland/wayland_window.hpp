@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/pixels.hpp"
-#include "toolkit/platform.hpp"
-#include "toolkit/wayland/wayland_connection.hpp"
-#include "toolkit/wayland/wayland_handles.hpp"
-#include "toolkit/wayland/wayland_scale.hpp"
+#include "toolkit/paint/pixels.hpp"
+#include "toolkit/window/platform.hpp"
+#include "toolkit/window/wayland/wayland_connection.hpp"
+#include "toolkit/window/wayland/wayland_handles.hpp"
+#include "toolkit/window/wayland/wayland_scale.hpp"
 
 namespace toolkit::wayland {
 

@@ -1,8 +1,8 @@
-#include "toolkit/wayland/xkb_keys.hpp"
+#include "toolkit/window/wayland/xkb_keys.hpp"
 
 #include <array>
 
-#include "toolkit/key_names.hpp"
+#include "toolkit/window/key_names.hpp"
 
 namespace toolkit {
 

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "toolkit/pixels.hpp"
+#include "toolkit/paint/pixels.hpp"
 
 namespace toolkit {
 

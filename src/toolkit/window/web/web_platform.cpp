@@ -9,9 +9,9 @@
 #include <memory>
 #include <vector>
 
-#include "toolkit/pixels.hpp"
-#include "toolkit/platform.hpp"
-#include "toolkit/web/canvas_bytes.hpp"
+#include "toolkit/paint/pixels.hpp"
+#include "toolkit/window/platform.hpp"
+#include "toolkit/window/web/canvas_bytes.hpp"
 
 namespace toolkit {
 

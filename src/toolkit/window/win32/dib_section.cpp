@@ -1,4 +1,4 @@
-#include "toolkit/win32/dib_section.hpp"
+#include "toolkit/window/win32/dib_section.hpp"
 
 namespace toolkit::win32 {
 

@@ -2,8 +2,8 @@
 
 #include <windows.h>
 
-#include "toolkit/pixels.hpp"
-#include "toolkit/win32/win32_handles.hpp"
+#include "toolkit/paint/pixels.hpp"
+#include "toolkit/system/win32/win32_handles.hpp"
 
 namespace toolkit::win32 {
 

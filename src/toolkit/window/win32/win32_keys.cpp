@@ -1,4 +1,4 @@
-#include "toolkit/win32/win32_keys.hpp"
+#include "toolkit/window/win32/win32_keys.hpp"
 
 #include <windows.h>
 

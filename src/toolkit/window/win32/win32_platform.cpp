@@ -9,10 +9,10 @@
 #include <cmath>
 #include <deque>
 
-#include "toolkit/platform.hpp"
-#include "toolkit/win32/dib_section.hpp"
-#include "toolkit/win32/win32_handles.hpp"
-#include "toolkit/win32/win32_keys.hpp"
+#include "toolkit/system/win32/win32_handles.hpp"
+#include "toolkit/window/platform.hpp"
+#include "toolkit/window/win32/dib_section.hpp"
+#include "toolkit/window/win32/win32_keys.hpp"
 
 #ifndef CREATE_WAITABLE_TIMER_HIGH_RESOLUTION
 // Windows 10 1803 and later; MinGW-w64 10's headers lack it.

@@ -1,4 +1,4 @@
-#include "toolkit/x11/x11_pixels.hpp"
+#include "toolkit/window/x11/x11_pixels.hpp"
 
 #include <bit>
 #include <cstddef>

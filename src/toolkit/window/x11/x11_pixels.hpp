@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-#include "toolkit/pixels.hpp"
+#include "toolkit/paint/pixels.hpp"
 
 namespace toolkit {
 

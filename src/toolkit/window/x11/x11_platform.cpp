@@ -15,14 +15,14 @@
 #include <utility>
 #include <vector>
 
-#include "toolkit/handle_owners.hpp"
-#include "toolkit/key_names.hpp"
-#include "toolkit/pixels.hpp"
-#include "toolkit/platform.hpp"
-#include "toolkit/posix/end_signals.hpp"
-#include "toolkit/x11/x11_pixels.hpp"
-#include "toolkit/x11/x11_platform.hpp"
-#include "toolkit/x11/x11_server.hpp"
+#include "toolkit/paint/pixels.hpp"
+#include "toolkit/system/posix/end_signals.hpp"
+#include "toolkit/window/handle_owners.hpp"
+#include "toolkit/window/key_names.hpp"
+#include "toolkit/window/platform.hpp"
+#include "toolkit/window/x11/x11_pixels.hpp"
+#include "toolkit/window/x11/x11_platform.hpp"
+#include "toolkit/window/x11/x11_server.hpp"
 
 namespace toolkit {
 

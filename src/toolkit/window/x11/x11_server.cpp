@@ -1,4 +1,4 @@
-#include "toolkit/x11/x11_server.hpp"
+#include "toolkit/window/x11/x11_server.hpp"
 
 #include <X11/XKBlib.h>
 
@@ -9,8 +9,8 @@
 #include <string>
 #include <thread>
 
-#include "toolkit/key_names.hpp"
 #include "toolkit/window.hpp"
+#include "toolkit/window/key_names.hpp"
 
 namespace toolkit::x11 {
 
