@@ -28,18 +28,21 @@ void BM_TickSpacingOnTheRealLoop(benchmark::State& state) {
     constexpr int kTicks = 200;
     for (auto _ : state) {
         toolkit::Window window{toolkit::Desktop::in_memory};
-        Coilrun game(window, 3u);
-        game.sound_on = false;
+        // Each wake-up is a tick's start, and the loop's next sleep its end.
         std::vector<Clock::time_point> starts;
         std::vector<double> work_ms;
-        toolkit::testing::set_timer_trace(window, [&](Clock::time_point started,
-                                                      Clock::time_point ended) {
-            starts.push_back(started);
-            work_ms.push_back(std::chrono::duration<double, std::milli>(ended - started).count());
+        toolkit::testing::trace_waits(window, [&](Clock::time_point slept, Clock::time_point woke) {
+            if (!starts.empty()) {
+                work_ms.push_back(
+                    std::chrono::duration<double, std::milli>(slept - starts.back()).count());
+            }
+            starts.push_back(woke);
             if (starts.size() == kTicks + 1) {
                 toolkit::testing::queue_close(window);
             }
         });
+        Coilrun game(window, 3u);
+        game.sound_on = false;
         window.run();
         std::vector<double> lateness_ms;
         for (std::size_t i = 1; i < starts.size(); ++i) {

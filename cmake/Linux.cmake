@@ -64,12 +64,15 @@ target_include_directories(toolkit_wayland PRIVATE ${COILRUN_PROTOCOL_DIR})
 add_dependencies(toolkit_wayland coilrun_protocols)
 target_link_libraries(toolkit_wayland PRIVATE PkgConfig::WAYLAND PkgConfig::LIBDECOR
                       PkgConfig::XKBCOMMON)
-add_library(toolkit_posix OBJECT
-  src/toolkit/choices/linux.cpp
+add_library(toolkit_choices OBJECT src/toolkit/choices/linux.cpp)
+# It makes the Cairo rasterizer, whose header names Cairo's types.
+target_link_libraries(toolkit_choices PRIVATE PkgConfig::CAIRO PkgConfig::PANGOCAIRO)
+add_library(toolkit_system OBJECT
   src/toolkit/system/posix/end_signals.cpp
   src/toolkit/system/posix/sound_server.cpp
   src/toolkit/system/posix/stderr_capture.cpp)
-set(COILRUN_SYSTEM_PARTS toolkit_cairo toolkit_sdl toolkit_x11 toolkit_wayland toolkit_posix)
+set(COILRUN_SYSTEM_PARTS toolkit_choices toolkit_cairo toolkit_sdl toolkit_x11 toolkit_wayland
+                         toolkit_system)
 set(COILRUN_SYSTEM_OBJECTS coilrun_protocols)
 set(COILRUN_SYSTEM_LIBRARIES PkgConfig::SDL2 PkgConfig::CAIRO PkgConfig::PANGOCAIRO
                              PkgConfig::PANGOFT2 PkgConfig::FONTCONFIG PkgConfig::X11

@@ -15,7 +15,8 @@ add_library(toolkit_web OBJECT
   src/toolkit/window/web/web_platform.cpp
   src/toolkit/paint/web/web_rasterizer.cpp
   src/toolkit/sound/web/web_audio.cpp)
-set(COILRUN_SYSTEM_PARTS toolkit_web)
+add_library(toolkit_choices OBJECT src/toolkit/choices/web.cpp)
+set(COILRUN_SYSTEM_PARTS toolkit_choices toolkit_web)
 set(COILRUN_SYSTEM_OBJECTS)
 set(COILRUN_SYSTEM_LIBRARIES)
 set(COILRUN_STREAMS_SOURCE src/app/streams_web.cpp)

@@ -40,10 +40,11 @@ void queue_close(Window& window);
 void present_now(Window& window);
 // The colour, as 0xRRGGBB, last put on screen at a pixel of a window in memory; 0 elsewhere.
 std::uint32_t pixel_shown(const Window& window, int x, int y);
-// Told when each timer callback the loop runs starts and ends.
-using TimerTrace =
-    std::function<void(Window::Clock::time_point started, Window::Clock::time_point ended)>;
-void set_timer_trace(Window& window, TimerTrace trace);
+// Told, of a window in memory, each time its loop slept and woke again: what lies between a
+// waking and the next sleep is the loop's work. False for a window on a desktop.
+using WaitTrace =
+    std::function<void(Window::Clock::time_point slept, Window::Clock::time_point woke)>;
+bool trace_waits(Window& window, WaitTrace trace);
 
 // A canvas painted whole into a picture of `width` x `height`, as a window that size shows it:
 // its pixels as 0xRRGGBB, row by row; empty when no picture of that size can be had.

@@ -51,10 +51,6 @@ class Tone {
     // Its test seams are in toolkit/testing.hpp.
     friend struct testing::ToneSeams;
     explicit Tone(std::unique_ptr<SoundOutput> output);
-    void on_play(std::function<void(int freq, int duration_ms)> told);
-    // As if the time of the tones had passed: the hold ends, and whether they could be heard
-    // is looked at again.
-    void end_hold();
 
     struct Impl;
     std::unique_ptr<Impl> impl_;

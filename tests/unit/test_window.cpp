@@ -139,19 +139,3 @@ TEST(Window, LoopRunsDueTimersAndTheirRepaint) {
     EXPECT_EQ(toolkit::testing::pixel_shown(window, 10, 10), 0x4caf50u);
     EXPECT_EQ(toolkit::testing::pixel_shown(window, 300, 300), 0x1a1a1au);
 }
-
-TEST(Window, TheLoopTellsWhenEachTimerCallbackStartsAndEnds) {
-    toolkit::Window window{toolkit::Desktop::in_memory};
-    int traced = 0;
-    toolkit::testing::set_timer_trace(window, [&](toolkit::Window::Clock::time_point started,
-                                                  toolkit::Window::Clock::time_point ended) {
-        EXPECT_LE(started, ended);
-        if (++traced == 2) {
-            toolkit::testing::queue_close(window);
-        }
-    });
-    std::function<void()> tick = [&] { window.after(0, tick); };
-    window.after(0, tick);
-    window.run();
-    EXPECT_EQ(traced, 2);
-}

@@ -10,7 +10,7 @@ configure_file(${CMAKE_CURRENT_SOURCE_DIR}/windows/wine-run.sh.in ${COILRUN_WINE
 set(COILRUN_WINE_RUN ${COILRUN_WINE_ROOT}/wine-run.sh)
 
 add_executable(coilrun_windows_tests unit/test_win32_keys.cpp)
-target_link_libraries(coilrun_windows_tests PRIVATE coilrun_game GTest::gtest GTest::gtest_main)
+target_link_libraries(coilrun_windows_tests PRIVATE coilrun_game toolkit_testing GTest::gtest GTest::gtest_main)
 target_include_directories(coilrun_windows_tests PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
 
 foreach(suite coilrun_tests coilrun_windows_tests)

@@ -1,15 +1,19 @@
-// What Linux alone needs of the system, apart from a window: a desktop to reach (Wayland
-// first, then X11), the signals that end the program, the sound server's environment, and
-// frames kept out of the heap.
+// Linux's choices: Wayland first, then X11; Cairo and Pango; SDL's audio fed by our audio
+// thread. Before a desktop is reached, the signals that end the program and the sound server's
+// environment; frames kept out of the heap.
 #include <cstdlib>
 
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
 
+#include "toolkit/choices.hpp"
+#include "toolkit/paint/cairo/cairo_rasterizer.hpp"
+#include "toolkit/sound/sdl/sdl_sound_device.hpp"
+#include "toolkit/sound/sound_output.hpp"
 #include "toolkit/system/posix/end_signals.hpp"
 #include "toolkit/system/posix/sound_server.hpp"
-#include "toolkit/window/platform.hpp"
+#include "toolkit/window/headless/headless_platform.hpp"
 #include "toolkit/window/wayland/wayland_platform.hpp"
 #include "toolkit/window/x11/x11_platform.hpp"
 
@@ -39,7 +43,10 @@ std::unique_ptr<Platform> open_wayland_or_x11(const Application& application) {
 
 }  // namespace
 
-std::unique_ptr<Platform> open_desktop_platform(const Application& application) {
+std::unique_ptr<Platform> open_platform(Desktop desktop, const Application& application) {
+    if (desktop == Desktop::in_memory) {
+        return std::make_unique<HeadlessPlatform>();
+    }
     // Before anything else, so that a display server that does not answer at start cannot
     // hold a request to end.
     EndSignals::watch();
@@ -54,6 +61,18 @@ void prepare_memory_for_frames() {
 #ifdef __GLIBC__
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);
 #endif
+}
+
+std::unique_ptr<Rasterizer> make_rasterizer() {
+    return std::make_unique<CairoRasterizer>();
+}
+
+bool fonts_available() {
+    return fontconfig_has_fonts();
+}
+
+std::unique_ptr<SoundOutput> open_sound_output() {
+    return fed_by_audio_thread(open_sdl_sound_device(), SoundTimings{});
 }
 
 }  // namespace toolkit

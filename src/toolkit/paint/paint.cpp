@@ -1,5 +1,7 @@
 #include "toolkit/paint/paint.hpp"
 
+#include "toolkit/choices.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>

@@ -73,11 +73,4 @@ class Rasterizer {
     virtual void text(TextLayout& layout, const Colour& colour, const TextPlacement& at) = 0;
 };
 
-// The system's own rasterizer.
-std::unique_ptr<Rasterizer> make_rasterizer();
-
-// Whether any font can be had. Without one, the system's text layout lays lines out at heights
-// of no meaning, so texts are drawn as a box per character instead, the same at every size.
-bool fonts_available();
-
 }  // namespace toolkit

@@ -45,8 +45,4 @@ struct SoundTimings;
 std::unique_ptr<SoundOutput> fed_by_audio_thread(std::unique_ptr<SoundDevice> device,
                                                  const SoundTimings& timings);
 
-// The system's own way of sounding tones: on Linux SDL's audio, on Windows WASAPI, each fed
-// by the audio thread.
-std::unique_ptr<SoundOutput> open_sound_output();
-
 }  // namespace toolkit

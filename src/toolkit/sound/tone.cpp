@@ -1,26 +1,9 @@
 #include "toolkit/tone.hpp"
 
-#include "toolkit/sound/sound_output.hpp"
-#include "toolkit/testing.hpp"
+#include "toolkit/choices.hpp"
+#include "toolkit/sound/tone_impl.hpp"
 
 namespace toolkit {
-
-struct Tone::Impl {
-    explicit Impl(std::unique_ptr<SoundOutput> output) : output(std::move(output)) {}
-
-    void play(int freq, int duration_ms);
-    void end_hold();
-    void tell_silent_once(const std::string& reason);
-
-    std::unique_ptr<SoundOutput> output;
-    // When the tones asked for end, until the window sees that they have.
-    std::optional<Clock::time_point> hold;
-    bool silent = false;
-    // Why tones first went silent, once they have.
-    std::optional<std::string> silent_reason;
-    std::function<void(const std::string&)> told_silent;
-    std::function<void(int, int)> told_play;
-};
 
 Tone::Tone() : Tone(open_sound_output()) {}
 
@@ -30,9 +13,6 @@ Tone::Tone(std::unique_ptr<SoundOutput> output)
 Tone::~Tone() = default;
 
 void Tone::play(int freq, int duration_ms) {
-    if (impl_->told_play) {
-        impl_->told_play(freq, duration_ms);
-    }
     impl_->play(freq, duration_ms);
 }
 
@@ -66,10 +46,6 @@ void Tone::cut_short() {
     }
 }
 
-void Tone::end_hold() {
-    impl_->end_hold();
-}
-
 void Tone::Impl::end_hold() {
     hold.reset();
     const std::string problem = output->problem();
@@ -90,10 +66,6 @@ bool Tone::silent() const {
     return impl_->silent;
 }
 
-void Tone::on_play(std::function<void(int freq, int duration_ms)> told) {
-    impl_->told_play = std::move(told);
-}
-
 void Tone::Impl::tell_silent_once(const std::string& reason) {
     if (silent_reason) {
         return;
@@ -103,31 +75,5 @@ void Tone::Impl::tell_silent_once(const std::string& reason) {
         told_silent(reason);
     }
 }
-
-namespace testing {
-
-struct ToneSeams {
-    static void on_play(Tone& tone, std::function<void(int, int)> told) {
-        tone.on_play(std::move(told));
-    }
-    static std::unique_ptr<Tone> make(std::unique_ptr<SoundOutput> output) {
-        return std::unique_ptr<Tone>(new Tone(std::move(output)));
-    }
-    static void end_hold(Tone& tone) { tone.end_hold(); }
-};
-
-void on_play(Tone& tone, std::function<void(int freq, int duration_ms)> told) {
-    ToneSeams::on_play(tone, std::move(told));
-}
-
-std::unique_ptr<Tone> tone_on(std::unique_ptr<SoundOutput> output) {
-    return ToneSeams::make(std::move(output));
-}
-
-void end_hold(Tone& tone) {
-    ToneSeams::end_hold(tone);
-}
-
-}  // namespace testing
 
 }  // namespace toolkit

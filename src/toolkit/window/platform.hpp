@@ -135,15 +135,4 @@ Size frame_size_within(Size wanted, Size screen);
 // be had.
 Platform::Frame frame_in(PixelBuffer& buffer, Size size);
 
-// The system's desktop. On Linux: Wayland when WAYLAND_DISPLAY is set and its compositor
-// answers, else X11 through DISPLAY. Throws WindowError, with the reason, when there is none.
-std::unique_ptr<Platform> open_desktop_platform(const Application& application);
-
-// A window only in memory, for tests and tools.
-std::unique_ptr<Platform> open_headless_platform();
-
-// Done once, before the first frame is made: what the system's memory needs for frames, which
-// are large and change size with the window.
-void prepare_memory_for_frames();
-
 }  // namespace toolkit

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "toolkit/window/ms_until.hpp"
+
 namespace toolkit {
 
 TimerQueue::TimerQueue(Now now) : now_(std::move(now)) {}
@@ -52,8 +54,7 @@ int TimerQueue::wait_ms() const {
     if (!due) {
         return -1;
     }
-    const auto left = std::chrono::round<std::chrono::milliseconds>(*due - now_()).count();
-    return static_cast<int>(std::clamp<long long>(left, 0, 24LL * 3600 * 1000));
+    return ms_until(*due, now_());
 }
 
 }  // namespace toolkit

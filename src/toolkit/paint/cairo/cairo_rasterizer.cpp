@@ -54,7 +54,7 @@ Box from_pango(const PangoRectangle& area) {
 
 }  // namespace
 
-bool fonts_available() {
+bool fontconfig_has_fonts() {
     // Asked once: fontconfig's fonts do not come and go while the game runs.
     // Pango always names its generic families, so fontconfig is asked for real fonts.
     static const bool available = [] {
@@ -62,10 +62,6 @@ bool fonts_available() {
         return fonts != nullptr && fonts->nfont > 0;
     }();
     return available;
-}
-
-std::unique_ptr<Rasterizer> make_rasterizer() {
-    return std::make_unique<CairoRasterizer>();
 }
 
 CairoRasterizer::CairoRasterizer()

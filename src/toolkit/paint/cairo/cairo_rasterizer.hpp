@@ -13,6 +13,9 @@ namespace toolkit {
 
 class Canvas;
 
+// Whether fontconfig has any font at all: Pango always names its generic families.
+bool fontconfig_has_fonts();
+
 // Cairo for shapes, Pango with PangoCairo and fontconfig for texts: the Linux rasterizer. It
 // paints into the toolkit's pixels, or, for tools, into any Cairo context (an SVG's, say).
 class CairoRasterizer final : public Rasterizer {

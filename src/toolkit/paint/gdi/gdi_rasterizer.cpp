@@ -11,9 +11,9 @@
 #include <utility>
 
 #include "toolkit/paint/coverage_oval.hpp"
-#include "toolkit/paint/rasterizer.hpp"
+#include "toolkit/paint/gdi/gdi_rasterizer.hpp"
+#include "toolkit/system/win32/dib_section.hpp"
 #include "toolkit/system/win32/win32_handles.hpp"
-#include "toolkit/window/win32/dib_section.hpp"
 
 namespace toolkit {
 
@@ -223,7 +223,7 @@ void GdiRasterizer::text(TextLayout& layout, const Colour& colour, const TextPla
 
 }  // namespace
 
-bool fonts_available() {
+bool gdi_has_fonts() {
     // Asked once: the system's fonts do not come and go while the game runs.
     static const bool available = [] {
         const win32::MemoryDcPtr dc(CreateCompatibleDC(nullptr));
@@ -242,7 +242,7 @@ bool fonts_available() {
     return available;
 }
 
-std::unique_ptr<Rasterizer> make_rasterizer() {
+std::unique_ptr<Rasterizer> make_gdi_rasterizer() {
     return std::make_unique<GdiRasterizer>();
 }
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "toolkit/paint/coverage_oval.hpp"
-#include "toolkit/paint/rasterizer.hpp"
+#include "toolkit/paint/web/web_rasterizer.hpp"
 
 namespace toolkit {
 
@@ -142,12 +142,12 @@ void WebRasterizer::text(TextLayout& layout, const Colour& colour, const TextPla
 
 }  // namespace
 
-bool fonts_available() {
+bool page_draws_text() {
     static const bool available = page_can_draw_text() != 0;
     return available;
 }
 
-std::unique_ptr<Rasterizer> make_rasterizer() {
+std::unique_ptr<Rasterizer> make_web_rasterizer() {
     return std::make_unique<WebRasterizer>();
 }
 

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "toolkit/sound/sound_device.hpp"
+#include "toolkit/sound/sdl/sdl_sound_device.hpp"
 
 namespace toolkit {
 
@@ -101,8 +101,8 @@ class SdlSoundDevice final : public SoundDevice {
 
 }  // namespace
 
-std::unique_ptr<SoundOutput> open_sound_output() {
-    return fed_by_audio_thread(std::make_unique<SdlSoundDevice>(), SoundTimings{});
+std::unique_ptr<SoundDevice> open_sdl_sound_device() {
+    return std::make_unique<SdlSoundDevice>();
 }
 
 }  // namespace toolkit

@@ -14,7 +14,7 @@
 #include <deque>
 #include <string>
 
-#include "toolkit/sound/sound_device.hpp"
+#include "toolkit/sound/wasapi/wasapi_sound_device.hpp"
 #include "toolkit/system/win32/win32_handles.hpp"
 
 namespace toolkit {
@@ -254,8 +254,8 @@ void WasapiSoundDevice::close() {
 
 }  // namespace
 
-std::unique_ptr<SoundOutput> open_sound_output() {
-    return fed_by_audio_thread(std::make_unique<WasapiSoundDevice>(), SoundTimings{});
+std::unique_ptr<SoundDevice> open_wasapi_sound_device() {
+    return std::make_unique<WasapiSoundDevice>();
 }
 
 }  // namespace toolkit

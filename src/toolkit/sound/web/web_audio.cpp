@@ -7,7 +7,7 @@
 #include <chrono>
 #include <memory>
 
-#include "toolkit/sound/sound_output.hpp"
+#include "toolkit/sound/web/web_audio.hpp"
 
 namespace toolkit {
 
@@ -36,7 +36,7 @@ class WebAudio final : public SoundOutput {
 
 }  // namespace
 
-std::unique_ptr<SoundOutput> open_sound_output() {
+std::unique_ptr<SoundOutput> open_web_audio() {
     return std::make_unique<WebAudio>();
 }
 

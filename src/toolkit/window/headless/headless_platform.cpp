@@ -15,8 +15,4 @@ Platform::Frame HeadlessPlatform::frame() {
     return frame_in(buffer_, size_);
 }
 
-std::unique_ptr<Platform> open_headless_platform() {
-    return std::make_unique<HeadlessPlatform>();
-}
-
 }  // namespace toolkit

@@ -7,7 +7,7 @@
 
 namespace toolkit {
 
-class HeadlessPlatform final : public Platform {
+class HeadlessPlatform : public Platform {
   public:
     void set_title(const std::string&) override {}
     void set_icon(const Pixels&) override {}

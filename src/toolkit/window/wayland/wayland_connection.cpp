@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "toolkit/window/ms_until.hpp"
+
 namespace toolkit::wayland {
 
 namespace {
@@ -61,11 +63,9 @@ bool roundtrip_within(wl_display* display, std::chrono::milliseconds bound) {
         if (wl_display_flush(display) < 0 && errno != EAGAIN) {
             return false;
         }
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                              give_up - std::chrono::steady_clock::now())
-                              .count();
+        const int left = ms_until(give_up);
         pollfd watched{wl_display_get_fd(display), POLLIN, 0};
-        if (left <= 0 || poll(&watched, 1, static_cast<int>(left)) <= 0) {
+        if (left <= 0 || poll(&watched, 1, left) <= 0) {
             return false;
         }
         if (!dispatch_waiting(display, true)) {

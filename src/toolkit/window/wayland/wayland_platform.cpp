@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "toolkit/system/posix/end_signals.hpp"
+#include "toolkit/window/ms_until.hpp"
 #include "toolkit/window/platform.hpp"
 #include "toolkit/window/wayland/shm_buffers.hpp"
 #include "toolkit/window/wayland/wayland_connection.hpp"
@@ -93,8 +94,7 @@ int WaylandPlatform::until_next_repeat(int timeout_ms) const {
     if (!repeat) {
         return timeout_ms;
     }
-    const auto left = std::chrono::round<std::chrono::milliseconds>(*repeat - Clock::now());
-    const int repeat_ms = static_cast<int>(std::max<long long>(0, left.count()));
+    const int repeat_ms = ms_until(*repeat);
     return timeout_ms < 0 ? repeat_ms : std::min(timeout_ms, repeat_ms);
 }
 

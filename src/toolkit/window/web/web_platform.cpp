@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "toolkit/paint/pixels.hpp"
-#include "toolkit/window/platform.hpp"
 #include "toolkit/window/web/canvas_bytes.hpp"
+#include "toolkit/window/web/web_platform.hpp"
 
 namespace toolkit {
 
@@ -100,13 +100,9 @@ Input& page_input(void* platform) {
 
 }  // namespace
 
-std::unique_ptr<Platform> open_desktop_platform(const Application& application) {
+std::unique_ptr<Platform> open_web_platform(const Application& application) {
     return std::make_unique<WebPlatform>(application);
 }
-
-// The browser's allocator hands nothing back to a page's memory, which only grows; frames of
-// every size a resize goes through reuse what is there.
-void prepare_memory_for_frames() {}
 
 }  // namespace toolkit
 

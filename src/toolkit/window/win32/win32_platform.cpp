@@ -9,10 +9,10 @@
 #include <cmath>
 #include <deque>
 
+#include "toolkit/system/win32/dib_section.hpp"
 #include "toolkit/system/win32/win32_handles.hpp"
-#include "toolkit/window/platform.hpp"
-#include "toolkit/window/win32/dib_section.hpp"
 #include "toolkit/window/win32/win32_keys.hpp"
+#include "toolkit/window/win32/win32_platform.hpp"
 
 #ifndef CREATE_WAITABLE_TIMER_HIGH_RESOLUTION
 // Windows 10 1803 and later; MinGW-w64 10's headers lack it.
@@ -344,11 +344,8 @@ void Win32Platform::show_frame(const Region& changed) {
 
 }  // namespace
 
-std::unique_ptr<Platform> open_desktop_platform(const Application& application) {
+std::unique_ptr<Platform> open_win32_platform(const Application& application) {
     return std::make_unique<Win32Platform>(application);
 }
-
-// Windows' heap hands large blocks, such as frames, back to the system when they are freed.
-void prepare_memory_for_frames() {}
 
 }  // namespace toolkit

@@ -1,0 +1,33 @@
+// Windows' choices: user32, GDI, WASAPI fed by our audio thread.
+#include "toolkit/choices.hpp"
+#include "toolkit/paint/gdi/gdi_rasterizer.hpp"
+#include "toolkit/sound/sound_output.hpp"
+#include "toolkit/sound/wasapi/wasapi_sound_device.hpp"
+#include "toolkit/window/headless/headless_platform.hpp"
+#include "toolkit/window/win32/win32_platform.hpp"
+
+namespace toolkit {
+
+std::unique_ptr<Platform> open_platform(Desktop desktop, const Application& application) {
+    if (desktop == Desktop::in_memory) {
+        return std::make_unique<HeadlessPlatform>();
+    }
+    return open_win32_platform(application);
+}
+
+// Windows' heap hands large blocks, such as frames, back to the system when they are freed.
+void prepare_memory_for_frames() {}
+
+std::unique_ptr<Rasterizer> make_rasterizer() {
+    return make_gdi_rasterizer();
+}
+
+bool fonts_available() {
+    return gdi_has_fonts();
+}
+
+std::unique_ptr<SoundOutput> open_sound_output() {
+    return fed_by_audio_thread(open_wasapi_sound_device(), SoundTimings{});
+}
+
+}  // namespace toolkit

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <memory>
+
+#include "toolkit/window/platform.hpp"
+
+namespace toolkit {
+
+// A window through user32, per-monitor DPI aware, its frame a DIB section.
+std::unique_ptr<Platform> open_win32_platform(const Application& application);
+
+}  // namespace toolkit
