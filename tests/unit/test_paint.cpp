@@ -353,3 +353,44 @@ TEST(Paint, ChangesFoundByComparingEndAsTheFreshPicture) {
         }
     }
 }
+
+// A text replaced in its place by one of another size, font or wording is drawn as the new one,
+// as a painter that never saw the old one draws it.
+struct ReplacedText {
+    const char* what;
+    toolkit::Font before;
+    toolkit::Font after;
+    const char* text_after;
+};
+
+void PrintTo(const ReplacedText& c, std::ostream* out) {
+    *out << c.what;
+}
+
+class ReplacedTextTest : public ::testing::TestWithParam<ReplacedText> {};
+
+TEST_P(ReplacedTextTest, IsDrawnAsAFreshPainterDrawsIt) {
+    const ReplacedText& c = GetParam();
+    toolkit::Canvas canvas(600, 400, "#1a1a1a");
+    canvas.create_text(300, 200, "Score: 12", c.before, "white", "label");
+    toolkit::Painter painter;
+    Screen screen(600, 400);
+    painter.paint_changes(canvas, screen.pixels(), true);
+    canvas.forget_changes();
+
+    canvas.delete_tag("label");
+    canvas.create_text(300, 200, c.text_after, c.after, "white", "label");
+    painter.paint_changes(canvas, screen.pixels(), false);
+
+    toolkit::Painter fresh_painter;
+    Screen fresh(600, 400);
+    fresh_painter.paint(canvas, fresh.pixels());
+    EXPECT_TRUE(same_pixels(screen, fresh)) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paint, ReplacedTextTest,
+    ::testing::Values(ReplacedText{"another size", {"Arial", 12}, {"Arial", 24}, "Score: 12"},
+                      ReplacedText{
+                          "another font", {"Arial", 14}, {"DejaVu Serif", 14}, "Score: 12"},
+                      ReplacedText{"another text", {"Arial", 14}, {"Arial", 14}, "Score: 13"}));

@@ -196,9 +196,13 @@ void Painter::remember(Painted& now, const Item& item, const Fit& fit,
         if (!lettering) {
             lettering = std::make_unique<Lettering>();
         }
-        lettering->text = item.text;
-        lettering->font = *item.font;
-        lettering->box = text_box(item, lettering->layout);
+        // A lettering handed on from a text that showed something else keeps nothing of it.
+        if (lettering->text != item.text || !(lettering->font == *item.font)) {
+            lettering->text = item.text;
+            lettering->font = *item.font;
+            lettering->layout.reset();
+        }
+        lettering->box = text_box(item, *lettering);
     } else {
         lettering.reset();
     }
@@ -392,14 +396,28 @@ std::optional<Box> Painter::box_painted(ItemId id) const {
     return found ? std::optional<Box>(box_of(*found)) : std::nullopt;
 }
 
-Box Painter::text_box(const Item& item, std::unique_ptr<TextLayout>& layout) {
+const TextExtents& Painter::laid_out(Lettering& lettering) {
+    if (!lettering.layout) {
+        lettering.layout = rasterizer_->lay_out(lettering.text, lettering.font);
+        lettering.measured_at.reset();
+    }
+    // Before the first paint sets the texts' scale, at the rasterizer's own.
+    const double scale = texts_scale_.value_or(0.0);
+    if (lettering.measured_at != scale) {
+        lettering.extents = rasterizer_->measure(*lettering.layout);
+        lettering.measured_at = scale;
+    }
+    return lettering.extents;
+}
+
+Box Painter::text_box(const Item& item, Lettering& lettering) {
     if (item.text.empty()) {
         return {item.x1, item.y1, item.x1, item.y1};
     }
     if (!fonts_available()) {
         return BoxText(item).bounds();
     }
-    const TextExtents extents = rasterizer_->lay_out(layout, item.text, *item.font);
+    const TextExtents& extents = laid_out(lettering);
     const Box& ink = extents.ink;
     const Box& logical = extents.logical;
     const double left = item.x1 - (logical.x2 - logical.x1) / 2.0 - logical.x1;
@@ -482,7 +500,7 @@ void Painter::paint_text(const Fit& fit, const Item& item, Lettering& lettering)
     }
     // The block is centred on the item's point, in the picture's units about that point; the
     // point goes where the fit puts it, the block around it at the texts' own scale.
-    const Box logical = rasterizer_->lay_out(lettering.layout, item.text, *item.font).logical;
+    const Box logical = laid_out(lettering).logical;
     const double scale = text_scale(fit.scale);
     const double origin_x = -(logical.x2 - logical.x1) / 2 - logical.x1;
     const double origin_y = -(logical.y2 - logical.y1) / 2 - logical.y1;

@@ -44,12 +44,16 @@ class Painter {
     std::optional<Box> box_painted(ItemId id) const;
 
   private:
-    // What a text showed of its own, its layout, and the box that lay in.
+    // What a text showed of its own, and the box that lay in; its layout in that font, made
+    // again whenever the text or the font is another, and what the layout covers at the scale
+    // it was last measured at.
     struct Lettering {
         std::string text;
         Font font;
         Box box;
         std::unique_ptr<TextLayout> layout;
+        TextExtents extents;
+        std::optional<double> measured_at;
     };
     // One per canvas item, in the canvas's order.
     struct Painted {
@@ -82,7 +86,9 @@ class Painter {
     void paint_item(const Fit& fit, const Item& item, Painted& painted);
     void paint_rectangle(const PixelRect& box, const Colour& fill, const Colour& outline, int line);
     void paint_text_as_boxes(const Fit& fit, const Item& item);
-    Box text_box(const Item& item, std::unique_ptr<TextLayout>& layout);
+    Box text_box(const Item& item, Lettering& lettering);
+    // The lettering's layout, made where there is none, measured at the texts' present scale.
+    const TextExtents& laid_out(Lettering& lettering);
     void paint_text(const Fit& fit, const Item& item, Lettering& lettering);
 
     std::unique_ptr<Rasterizer> rasterizer_;

@@ -32,8 +32,8 @@ struct TextPlacement {
     double scale = 1.0;
 };
 
-// A text laid out for one item, kept between paints so that only a new text is laid out
-// again. Each rasterizer keeps what it needs in its own kind.
+// A text laid out in its font, as a rasterizer draws it, each in its own kind. The painter
+// keeps one per text item and has it made again when the item's text or font changes.
 class TextLayout {
   public:
     virtual ~TextLayout() = default;
@@ -64,12 +64,13 @@ class Rasterizer {
     virtual void oval(const PixelRect& box, const Colour& fill, const Colour& outline,
                       int line) = 0;
 
-    // The scale texts are drawn at changed (or is set the first time): what was laid out is
-    // measured anew. Called within a paint.
+    // The scale texts are drawn at changed (or is set the first time): what was laid out is to
+    // be measured anew. Called within a paint.
     virtual void texts_at(const Fit& fit, double scale) = 0;
-    // Lays out `text` in `font`, kept in `layout`, made when null; what it covers.
-    virtual TextExtents lay_out(std::unique_ptr<TextLayout>& layout, const std::string& text,
-                                const Font& font) = 0;
+    // `text` laid out in `font`.
+    virtual std::unique_ptr<TextLayout> lay_out(const std::string& text, const Font& font) = 0;
+    // What a layout covers at the texts' present scale.
+    virtual TextExtents measure(TextLayout& layout) = 0;
     virtual void text(TextLayout& layout, const Colour& colour, const TextPlacement& at) = 0;
 };
 

@@ -15,7 +15,6 @@ namespace {
 
 struct PangoText final : TextLayout {
     PangoLayoutPtr layout;
-    std::string text;
 };
 
 void set_source(cairo_t* cr, const Colour& colour) {
@@ -235,24 +234,22 @@ void CairoRasterizer::texts_at(const Fit& fit, double scale) {
     cairo_restore(cr_);
 }
 
-TextExtents CairoRasterizer::lay_out(std::unique_ptr<TextLayout>& layout, const std::string& text,
-                                     const Font& font) {
-    if (!layout) {
-        auto made = std::make_unique<PangoText>();
-        made->layout.reset(pango_layout_new(context_.get()));
-        const FontDescriptionPtr description = describe(font);
-        pango_layout_set_font_description(made->layout.get(), description.get());
-        pango_layout_set_alignment(made->layout.get(), PANGO_ALIGN_LEFT);
-        layout = std::move(made);
-    }
-    auto& pango = static_cast<PangoText&>(*layout);
-    if (pango.text != text) {
-        pango.text = text;
-        pango_layout_set_text(pango.layout.get(), text.c_str(), static_cast<int>(text.size()));
-    }
+std::unique_ptr<TextLayout> CairoRasterizer::lay_out(const std::string& text, const Font& font) {
+    auto made = std::make_unique<PangoText>();
+    made->layout.reset(pango_layout_new(context_.get()));
+    const FontDescriptionPtr description = describe(font);
+    pango_layout_set_font_description(made->layout.get(), description.get());
+    pango_layout_set_alignment(made->layout.get(), PANGO_ALIGN_LEFT);
+    pango_layout_set_text(made->layout.get(), text.c_str(), static_cast<int>(text.size()));
+    return made;
+}
+
+// A layout made before the context's scale changed follows it: Pango looks at the context
+// again when asked for extents.
+TextExtents CairoRasterizer::measure(TextLayout& layout) {
     PangoRectangle ink{};
     PangoRectangle logical{};
-    pango_layout_get_extents(pango.layout.get(), &ink, &logical);
+    pango_layout_get_extents(static_cast<PangoText&>(layout).layout.get(), &ink, &logical);
     return {from_pango(ink), from_pango(logical)};
 }
 

@@ -34,8 +34,8 @@ class CairoRasterizer final : public Rasterizer {
     void fill_rect(const PixelRect& area, const Colour& colour) override;
     void oval(const PixelRect& box, const Colour& fill, const Colour& outline, int line) override;
     void texts_at(const Fit& fit, double scale) override;
-    TextExtents lay_out(std::unique_ptr<TextLayout>& layout, const std::string& text,
-                        const Font& font) override;
+    std::unique_ptr<TextLayout> lay_out(const std::string& text, const Font& font) override;
+    TextExtents measure(TextLayout& layout) override;
     void text(TextLayout& layout, const Colour& colour, const TextPlacement& at) override;
 
   private:

@@ -28,10 +28,10 @@ RECT rect_of(const PixelRect& area) {
 }
 
 struct GdiText final : TextLayout {
-    std::string text;
+    GdiText(std::vector<std::wstring> lines, Font font)
+        : lines(std::move(lines)), font(std::move(font)) {}
     std::vector<std::wstring> lines;
     Font font;
-    TextExtents extents;
 };
 
 std::vector<std::wstring> lines_of(const std::string& text) {
@@ -57,8 +57,8 @@ class GdiRasterizer final : public Rasterizer {
     void fill_rect(const PixelRect& area, const Colour& colour) override;
     void oval(const PixelRect& box, const Colour& fill, const Colour& outline, int line) override;
     void texts_at(const Fit&, double) override { fonts_.clear(); }
-    TextExtents lay_out(std::unique_ptr<TextLayout>& layout, const std::string& text,
-                        const Font& font) override;
+    std::unique_ptr<TextLayout> lay_out(const std::string& text, const Font& font) override;
+    TextExtents measure(TextLayout& layout) override;
     void text(TextLayout& layout, const Colour& colour, const TextPlacement& at) override;
 
   private:
@@ -169,18 +169,13 @@ HBRUSH GdiRasterizer::brush_of(const Colour& colour) {
     return made.get();
 }
 
-TextExtents GdiRasterizer::lay_out(std::unique_ptr<TextLayout>& layout, const std::string& text,
-                                   const Font& font) {
-    if (!layout) {
-        layout = std::make_unique<GdiText>();
-    }
-    auto& gdi = static_cast<GdiText&>(*layout);
-    if (gdi.text == text && gdi.font == font && !gdi.lines.empty()) {
-        return gdi.extents;
-    }
-    gdi.text = text;
-    gdi.font = font;
-    gdi.lines = lines_of(text);
+std::unique_ptr<TextLayout> GdiRasterizer::lay_out(const std::string& text, const Font& font) {
+    return std::make_unique<GdiText>(lines_of(text), font);
+}
+
+TextExtents GdiRasterizer::measure(TextLayout& layout) {
+    const auto& gdi = static_cast<const GdiText&>(layout);
+    const Font& font = gdi.font;
     HDC dc = measuring_.get();
     const win32::Selection selected(
         dc, font_of(font, static_cast<int>(std::lround(em_of(font) * kMeasureScale))));
@@ -196,8 +191,7 @@ TextExtents GdiRasterizer::lay_out(std::unique_ptr<TextLayout>& layout, const st
     const double height = static_cast<double>(gdi.lines.size()) * metrics.tmHeight / kMeasureScale;
     // GDI tells no ink box; glyphs may reach a little past their advance.
     const double spill = em_of(font) * 0.15;
-    gdi.extents = {{-spill, -spill, width + spill, height + spill}, {0.0, 0.0, width, height}};
-    return gdi.extents;
+    return {{-spill, -spill, width + spill, height + spill}, {0.0, 0.0, width, height}};
 }
 
 void GdiRasterizer::text(TextLayout& layout, const Colour& colour, const TextPlacement& at) {

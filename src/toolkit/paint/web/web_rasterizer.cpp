@@ -46,10 +46,11 @@ struct Coverage {
 };
 
 struct PageText final : TextLayout {
+    PageText(std::string text, Font font) : text(std::move(text)), font(std::move(font)) {}
     std::string text;
     Font font;
+    // As last measured: where the text's mask lies.
     TextExtents extents;
-    bool measured = false;
     Coverage drawn;
 };
 
@@ -72,8 +73,8 @@ class WebRasterizer final : public Rasterizer {
         paint_coverage_oval(target_, box, fill, outline, line, only_, clip_);
     }
     void texts_at(const Fit&, double) override {}
-    TextExtents lay_out(std::unique_ptr<TextLayout>& layout, const std::string& text,
-                        const Font& font) override;
+    std::unique_ptr<TextLayout> lay_out(const std::string& text, const Font& font) override;
+    TextExtents measure(TextLayout& layout) override;
     void text(TextLayout& layout, const Colour& colour, const TextPlacement& at) override;
 
   private:
@@ -82,23 +83,16 @@ class WebRasterizer final : public Rasterizer {
     PixelRect clip_;
 };
 
-TextExtents WebRasterizer::lay_out(std::unique_ptr<TextLayout>& layout, const std::string& text,
-                                   const Font& font) {
-    if (!layout) {
-        layout = std::make_unique<PageText>();
-    }
-    auto& page = static_cast<PageText&>(*layout);
-    if (page.measured && page.text == text && page.font == font) {
-        return page.extents;
-    }
+std::unique_ptr<TextLayout> WebRasterizer::lay_out(const std::string& text, const Font& font) {
+    return std::make_unique<PageText>(text, font);
+}
+
+TextExtents WebRasterizer::measure(TextLayout& layout) {
+    auto& page = static_cast<PageText&>(layout);
     double boxes[8] = {};
-    page_measure_text(text.c_str(), font.family.c_str(), em_of(font), boxes);
-    page.text = text;
-    page.font = font;
-    page.drawn.mask.clear();
+    page_measure_text(page.text.c_str(), page.font.family.c_str(), em_of(page.font), boxes);
     page.extents = {{boxes[4], boxes[5], boxes[6], boxes[7]},
                     {boxes[0], boxes[1], boxes[2], boxes[3]}};
-    page.measured = true;
     return page.extents;
 }
 
