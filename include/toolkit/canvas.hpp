@@ -1,6 +1,5 @@
 #pragma once
 
-#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -15,15 +14,6 @@ namespace toolkit {
 
 using ItemId = int;
 
-// A value's bytes as one word, as std::bit_cast gives them, which the page's C++ library lacks.
-template <typename Word, typename Value>
-Word bits_of(const Value& value) {
-    static_assert(sizeof(Word) == sizeof(Value), "a value is read as a word of its own size");
-    Word word;
-    std::memcpy(&word, &value, sizeof word);
-    return word;
-}
-
 // Channels of 0 to 255: a colour is only ever given as "#rrggbb".
 struct Colour {
     std::uint8_t red = 0;
@@ -35,9 +25,14 @@ struct Colour {
     static Colour parse(std::string_view spec);
     // As one word: a painter compares hundreds of colours a tick.
     bool operator==(const Colour& other) const {
-        return bits_of<std::uint32_t>(*this) == bits_of<std::uint32_t>(other);
+        std::uint32_t mine = 0;
+        std::uint32_t theirs = 0;
+        std::memcpy(&mine, this, sizeof mine);
+        std::memcpy(&theirs, &other, sizeof theirs);
+        return mine == theirs;
     }
 };
+static_assert(sizeof(Colour) == sizeof(std::uint32_t), "a colour is compared as one word");
 
 struct Font {
     std::string family;
@@ -55,8 +50,34 @@ struct Box {
     double y2 = 0.0;
 };
 
-// What an item shows, but for a text's words and font: what a painter compares first.
-struct Look {
+struct Item {
+    Item() = default;
+    // Each member made once, in place: an item made empty and then filled in costs a tick with
+    // a long body more than all the rest of its redraw.
+    Item(ItemId id, ItemKind kind, const Box& box, Colour fill, Colour outline,
+         std::string_view tag)
+        : kind(kind),
+          x1(box.x1),
+          y1(box.y1),
+          x2(box.x2),
+          y2(box.y2),
+          fill(fill),
+          outline(outline),
+          id(id),
+          tag(tag) {}
+    Item(ItemId id, double x, double y, Colour fill, std::string_view tag, std::string text,
+         const Font* font)
+        : kind(ItemKind::text),
+          x1(x),
+          y1(y),
+          x2(x),
+          y2(y),
+          fill(fill),
+          id(id),
+          tag(tag),
+          text(std::move(text)),
+          font(font) {}
+
     ItemKind kind = ItemKind::rectangle;
     // A text is centred on (x1, y1); a rectangle or oval fills the box (x1, y1)-(x2, y2).
     double x1 = 0.0;
@@ -65,23 +86,6 @@ struct Look {
     double y2 = 0.0;
     Colour fill;
     Colour outline;
-};
-
-struct Item : Look {
-    Item() = default;
-    // Each member made once, in place: an item made empty and then filled in costs a tick with
-    // a long body more than all the rest of its redraw.
-    Item(ItemId id, ItemKind kind, const Box& box, Colour fill, Colour outline,
-         std::string_view tag)
-        : Look{kind, box.x1, box.y1, box.x2, box.y2, fill, outline}, id(id), tag(tag) {}
-    Item(ItemId id, double x, double y, Colour fill, std::string_view tag, std::string text,
-         const Font* font)
-        : Look{ItemKind::text, x, y, x, y, fill, {}},
-          id(id),
-          tag(tag),
-          text(std::move(text)),
-          font(font) {}
-
     ItemId id = 0;
     // The tag and a text's font are held by the canvas for as long as it lives, one copy for
     // all the items that share it; a shape has no font.
@@ -90,25 +94,10 @@ struct Item : Look {
     const Font* font = nullptr;
 };
 
-// What happened to a canvas since its changes were last forgotten, so that whoever shows it
-// can redo only that much.
-struct CanvasChanges {
-    // Everything may have changed: nothing shown so far can be kept.
-    bool everything = true;
-    // Items with this id or a higher one are new.
-    ItemId created_from = 1;
-    // Items were deleted, or a text changed.
-    bool altered = false;
-};
-
-// The element with this id in a list kept in id order (items, or what is kept for them), or
-// null. Ids grow with creation order, so lists in creation order are in id order.
-template <typename List>
-auto* find_by_id(List& list, ItemId id) {
-    const auto it =
-        std::lower_bound(list.begin(), list.end(), id,
-                         [](const auto& element, ItemId wanted) { return element.id < wanted; });
-    return (it != list.end() && it->id == id) ? &*it : nullptr;
+class Painter;
+class Window;
+namespace testing {
+struct CanvasSeams;
 }
 
 // A retained drawing surface: it remembers its items in creation order and only records
@@ -139,22 +128,38 @@ class Canvas {
     // `reach` a side; 0 where there is none. A text's box is where it was last painted: one
     // not painted yet lies nowhere.
     ItemId item_at(double x, double y, double reach = 0.0) const;
-    // Whoever paints the canvas tells where its texts lie, as only a painter can lay them out.
-    using TextBoxes = std::function<std::optional<Box>(const Item&)>;
-    void measure_texts_with(TextBoxes boxes) { text_boxes_ = std::move(boxes); }
 
     int width() const { return width_; }
     int height() const { return height_; }
     int grid() const { return grid_; }
     const Colour& background() const { return background_; }
 
-    // After delete_all, or before the changes were ever forgotten, everything has changed.
-    const CanvasChanges& changes() const { return changes_; }
+    // Whether anything changed since the changes were last forgotten: after delete_all, or
+    // before they were ever forgotten, everything has.
     bool changed() const;
     // Called once the changes are shown; the record starts again from here.
     void forget_changes();
 
   private:
+    // The window tells it where its texts lie, as only its painter can lay them out, and the
+    // painter reads what changed.
+    friend class Window;
+    friend class Painter;
+    friend struct testing::CanvasSeams;
+
+    // What happened since the changes were last forgotten, so that whoever shows the canvas
+    // can redo only that much.
+    struct Changes {
+        // Everything may have changed: nothing shown so far can be kept.
+        bool everything = true;
+        // Items with this id or a higher one are new.
+        ItemId created_from = 1;
+        // Items were deleted, or a text changed.
+        bool altered = false;
+    };
+    using TextBoxes = std::function<std::optional<Box>(const Item&)>;
+    void measure_texts_with(TextBoxes boxes) { text_boxes_ = std::move(boxes); }
+
     ItemId add_shape(ItemKind kind, double x1, double y1, double x2, double y2,
                      std::string_view fill, std::string_view outline, std::string_view tag);
     template <typename... Parts>
@@ -169,7 +174,7 @@ class Canvas {
     Colour background_;
     std::vector<Item> items_;
     ItemId next_id_ = 1;
-    CanvasChanges changes_;
+    Changes changes_;
     TextBoxes text_boxes_;
     // A short text as two words and its length, so that two are told apart by comparing
     // words, not memory: a tick names the same colours and tag hundreds of times.

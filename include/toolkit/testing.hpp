@@ -46,6 +46,9 @@ using WaitTrace =
     std::function<void(Window::Clock::time_point slept, Window::Clock::time_point woke)>;
 bool trace_waits(Window& window, WaitTrace trace);
 
+// Tells `canvas` where its texts lie, as a window's painter does.
+void measure_texts_with(Canvas& canvas, std::function<std::optional<Box>(const Item&)> boxes);
+
 // A canvas painted whole into a picture of `width` x `height`, as a window that size shows it:
 // its pixels as 0xRRGGBB, row by row; empty when no picture of that size can be had.
 std::vector<std::uint32_t> paint_picture(const Canvas& canvas, int width, int height);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "toolkit/canvas.hpp"
+#include "toolkit/testing.hpp"
 
 using toolkit::Canvas;
 using toolkit::Colour;
@@ -133,7 +134,7 @@ TEST(Canvas, ATextLiesWhereItsPainterSaysAndNowhereBefore) {
     toolkit::Canvas canvas(600, 400, "#000000");
     const toolkit::ItemId text = canvas.create_text(300, 200, "label", {"Arial", 12}, "white");
     EXPECT_EQ(canvas.item_at(300, 200), 0);
-    canvas.measure_texts_with([](const toolkit::Item& item) {
+    toolkit::testing::measure_texts_with(canvas, [](const toolkit::Item& item) {
         return std::optional<toolkit::Box>({item.x1 - 20, item.y1 - 8, item.x1 + 20, item.y1 + 8});
     });
     EXPECT_EQ(canvas.item_at(300, 200), text);

@@ -1,5 +1,7 @@
 #include "toolkit/canvas.hpp"
 
+#include "toolkit/paint/find_by_id.hpp"
+
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>

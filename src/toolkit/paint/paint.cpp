@@ -1,6 +1,8 @@
 #include "toolkit/paint/paint.hpp"
 
 #include "toolkit/choices.hpp"
+#include "toolkit/paint/bits.hpp"
+#include "toolkit/paint/find_by_id.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -145,7 +147,7 @@ void Painter::paint(const Canvas& canvas, int output_width, int output_height) {
 const Region& Painter::paint_changes(const Canvas& canvas, const Pixels& target, bool everything) {
     const Fit fit = fit_picture(target.width, target.height, canvas);
     text_ratio_ = text_ratio(fit);
-    bool whole = everything || canvas.changes().everything || screen_fit_ != fit;
+    bool whole = everything || canvas.changes_.everything || screen_fit_ != fit;
     screen_fit_ = fit;
     Region& damage = damage_;
     damage.clear();
@@ -191,7 +193,7 @@ void Painter::remember_all(const Canvas& canvas, const Fit& fit) {
 void Painter::remember(Painted& now, const Item& item, const Fit& fit,
                        std::unique_ptr<Lettering> lettering) {
     now.id = item.id;
-    now.look = item;
+    now.look = Look::of(item);
     if (item.kind == ItemKind::text) {
         if (!lettering) {
             lettering = std::make_unique<Lettering>();
@@ -214,7 +216,7 @@ namespace {
 
 // Alike to the bit, with no branch per coordinate: a -0 against a 0 counts as a change, which
 // only paints an item again.
-bool alike(const Look& painted, const Look& now) {
+bool alike(const Look& painted, const Item& now) {
     const auto differ = [](double a, double b) {
         return bits_of<std::uint64_t>(a) ^ bits_of<std::uint64_t>(b);
     };

@@ -12,6 +12,22 @@
 
 namespace toolkit {
 
+// What an item shows, but for a text's words and font: what the painter keeps of each item and
+// compares first.
+struct Look {
+    ItemKind kind = ItemKind::rectangle;
+    double x1 = 0.0;
+    double y1 = 0.0;
+    double x2 = 0.0;
+    double y2 = 0.0;
+    Colour fill;
+    Colour outline;
+
+    static Look of(const Item& item) {
+        return {item.kind, item.x1, item.y1, item.x2, item.y2, item.fill, item.outline};
+    }
+};
+
 // Turns a canvas into pixels: where each item lies on whole pixels and what changed is worked
 // out here, the same on every system; a rasterizer makes the pixels. For a screen it also
 // remembers what it last put there, each item's box and each text's layout by item id, so

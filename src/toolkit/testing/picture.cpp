@@ -4,6 +4,16 @@
 
 namespace toolkit::testing {
 
+struct CanvasSeams {
+    static void measure_texts_with(Canvas& canvas, Canvas::TextBoxes boxes) {
+        canvas.measure_texts_with(std::move(boxes));
+    }
+};
+
+void measure_texts_with(Canvas& canvas, std::function<std::optional<Box>(const Item&)> boxes) {
+    CanvasSeams::measure_texts_with(canvas, std::move(boxes));
+}
+
 std::vector<std::uint32_t> paint_picture(const Canvas& canvas, int width, int height) {
     PixelBuffer buffer;
     if (width <= 0 || height <= 0 || !buffer.remake(width, height)) {
