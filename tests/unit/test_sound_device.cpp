@@ -8,9 +8,8 @@
 #include <mutex>
 #include <thread>
 
+#include "support/scripted_sound_device.hpp"
 #include "toolkit/sound/audio_thread.hpp"
-#include "toolkit/sound/headless/headless_sound.hpp"
-#include "toolkit/sound/sound_device.hpp"
 #include "toolkit/sound/sound_output.hpp"
 #include "toolkit/testing.hpp"
 #include "toolkit/tone.hpp"
@@ -19,160 +18,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
-
-constexpr int kSamplesPerMs = 48;
-
-// How the scripted device behaves.
-struct Script {
-    milliseconds open_takes{0};
-    // It takes samples this long after opening; never, when unset.
-    std::optional<milliseconds> drains_after = milliseconds(0);
-    // The first device opened goes away this long after it opened.
-    std::optional<milliseconds> first_lost_after;
-    // Takes its samples a block of this many at a time, each as the last starts to play, as
-    // a sound server's client does; one by one, when 0.
-    std::size_t block = 0;
-    milliseconds lead{0};
-    // A sound server that hangs as the stream is closed.
-    milliseconds close_takes{0};
-};
-
-// What the device went through, kept apart from it so the test reads it after the tone ends.
-struct Record {
-    std::mutex mutex;
-    std::condition_variable changed;
-    int opens = 0;
-    int closes = 0;
-    int clears = 0;
-    std::size_t given = 0;
-    std::size_t taken = 0;
-    // Samples queued after the device had run dry within a cue: a gap heard in it.
-    int gaps = 0;
-};
-
-class ScriptedDevice final : public toolkit::SoundDevice {
-  public:
-    ScriptedDevice(Script script, std::shared_ptr<Record> record)
-        : script_(script), record_(std::move(record)) {}
-
-    std::string open() override {
-        // The device itself being slow, as a null sink or a Bluetooth headset is.
-        std::this_thread::sleep_for(script_.open_takes);
-        std::lock_guard lock(record_->mutex);
-        ++record_->opens;
-        open_ = true;
-        opened_at_ = last_ = Clock::now();
-        queued_ = taken_ = 0;
-        idle_ = true;
-        start_cue();
-        return {};
-    }
-    bool is_open() const override { return open_; }
-    std::string queue(const std::vector<std::int16_t>& samples) override {
-        std::lock_guard lock(record_->mutex);
-        advance();
-        if (ran_dry_) {
-            ++record_->gaps;
-        }
-        queued_ += samples.size();
-        record_->given += samples.size();
-        record_->changed.notify_all();
-        advance();
-        return {};
-    }
-    std::size_t queued() override {
-        std::lock_guard lock(record_->mutex);
-        advance();
-        return queued_ - taken_;
-    }
-    milliseconds buffered() const override { return milliseconds(10); }
-    milliseconds lead() const override { return script_.lead; }
-    void clear() override {
-        std::lock_guard lock(record_->mutex);
-        advance();
-        queued_ = taken_;
-        start_cue();
-        ++record_->clears;
-        record_->changed.notify_all();
-    }
-    bool lost() override {
-        std::lock_guard lock(record_->mutex);
-        return script_.first_lost_after && record_->opens == 1 &&
-               Clock::now() - opened_at_ > *script_.first_lost_after;
-    }
-    void close() override {
-        std::this_thread::sleep_for(script_.close_takes);
-        std::lock_guard lock(record_->mutex);
-        open_ = false;
-        ++record_->closes;
-        record_->changed.notify_all();
-    }
-
-  private:
-    void start_cue() {
-        taken_in_cue_ = 0;
-        ran_dry_ = false;
-    }
-
-    // Takes samples at a sound card's pace from the moment it starts draining.
-    void advance() {
-        const auto now = Clock::now();
-        if (script_.drains_after && now > opened_at_ + *script_.drains_after) {
-            const auto from = std::max(last_, opened_at_ + *script_.drains_after);
-            const auto us = std::chrono::duration_cast<std::chrono::microseconds>(now - from);
-            const std::size_t more = static_cast<std::size_t>(us.count()) * kSamplesPerMs / 1000;
-            if (script_.block == 0) {
-                take(more);
-            } else {
-                take_blocks(now);
-            }
-        }
-        last_ = now;
-    }
-
-    // An idle device takes the first block of what is queued at once; then each block as the
-    // last starts to play.
-    void take_blocks(Clock::time_point now) {
-        const auto block_time = std::chrono::microseconds(script_.block * 1000 / kSamplesPerMs);
-        if (idle_) {
-            if (queued_ == taken_) {
-                return;
-            }
-            idle_ = false;
-            next_block_ = now;
-        }
-        for (; next_block_ <= now; next_block_ += block_time) {
-            const std::size_t got = take(script_.block);
-            if (got < script_.block && taken_in_cue_ > 0) {
-                ran_dry_ = true;
-            }
-            if (got == 0) {
-                idle_ = true;
-                return;
-            }
-        }
-    }
-
-    std::size_t take(std::size_t wanted) {
-        const std::size_t got = std::min(queued_ - taken_, wanted);
-        taken_ += got;
-        taken_in_cue_ += got;
-        record_->taken += got;
-        return got;
-    }
-
-    Script script_;
-    std::shared_ptr<Record> record_;
-    bool open_ = false;
-    Clock::time_point opened_at_;
-    Clock::time_point last_;
-    std::size_t queued_ = 0;
-    std::size_t taken_ = 0;
-    bool idle_ = true;
-    Clock::time_point next_block_;
-    std::size_t taken_in_cue_ = 0;
-    bool ran_dry_ = false;
-};
+using support::kSamplesPerMs;
+using support::Record;
+using support::Script;
 
 struct DeviceCase {
     const char* name;
@@ -201,8 +49,8 @@ class SoundDeviceTest : public ::testing::TestWithParam<DeviceCase> {};
 
 std::unique_ptr<toolkit::Tone> tone_on(const Script& script, std::shared_ptr<Record> record,
                                        const toolkit::SoundTimings& timings) {
-    return toolkit::testing::tone_on(toolkit::fed_by_audio_thread(
-        std::make_unique<ScriptedDevice>(script, std::move(record)), timings));
+    return toolkit::testing::tone_on(
+        toolkit::fed_by_audio_thread(support::scripted_device(script, std::move(record)), timings));
 }
 
 // The test is the game's loop here: it waits out each hold, as the window does, or cuts it
@@ -397,8 +245,8 @@ TEST(SoundDevice, TheTonesOfACueJoinOnADeviceThatTakesBlocks) {
 TEST(SoundDevice, StoppingWaitsForAnIdleThreadHoweverShortTheGrace) {
     auto record = std::make_shared<Record>();
     std::thread runner;
-    const auto audio = toolkit::AudioThread::start(
-        std::make_unique<ScriptedDevice>(Script{}, record), toolkit::SoundTimings{}, runner);
+    const auto audio = toolkit::AudioThread::start(support::scripted_device(Script{}, record),
+                                                   toolkit::SoundTimings{}, runner);
     EXPECT_TRUE(audio->stop(milliseconds(0)));
     runner.join();
 }
@@ -408,7 +256,7 @@ TEST(SoundDevice, StoppingLeavesAThreadStuckInTheSoundSystemAfterTheGrace) {
     Script script;
     script.close_takes = milliseconds(1500);
     std::thread runner;
-    const auto audio = toolkit::AudioThread::start(std::make_unique<ScriptedDevice>(script, record),
+    const auto audio = toolkit::AudioThread::start(support::scripted_device(script, record),
                                                    toolkit::SoundTimings{}, runner);
     audio->hand_over(toolkit::synthesize_tone(440, 70), true);
     {
@@ -436,116 +284,5 @@ TEST(SoundDevice, TheDeviceClosesOnceTheGameIsQuiet) {
     EXPECT_TRUE(
         record->changed.wait_for(lock, milliseconds(2000), [&] { return record->closes == 1; }));
 }
-
-}  // namespace
-
-namespace {
-
-// Either kind of sound, and how to tell that what was left of a cue was cut.
-struct SoundKind {
-    const char* name;
-    bool fed_by_our_thread;
-};
-
-void PrintTo(const SoundKind& kind, std::ostream* out) {
-    *out << kind.name;
-}
-
-class CueHoldsTheGame : public ::testing::TestWithParam<SoundKind> {
-  protected:
-    void SetUp() override {
-        window.create_canvas(600, 400, "#1a1a1a");
-        if (GetParam().fed_by_our_thread) {
-            toolkit::testing::sound_through(
-                window,
-                toolkit::fed_by_audio_thread(std::make_unique<ScriptedDevice>(Script{}, fed),
-                                             toolkit::SoundTimings{}));
-        } else {
-            toolkit::testing::sound_through(window,
-                                            std::make_unique<toolkit::ScheduledSound>(scheduled));
-        }
-        window.on_key([this](const toolkit::KeyEvent& event) { keys.push_back(event.keysym); });
-    }
-
-    // A tick that draws, plays a cue of two tones and arms the next tick.
-    void arm_a_tick_with_a_cue(int tone_ms) {
-        window.after(0, [this, tone_ms] {
-            window.canvas().create_rectangle(0, 0, 20, 20, "#4CAF50", "", "snake");
-            window.tone().play(300, tone_ms);
-            window.tone().play(200, tone_ms);
-            window.after(100, [this] { ++next_ticks; });
-        });
-    }
-
-    bool cut() {
-        if (!GetParam().fed_by_our_thread) {
-            return scheduled->cuts == 1 && scheduled->dropped == 2;
-        }
-        // The thread clears what the device holds, unless the cut came before it had given the
-        // device anything, as on a busy machine it may.
-        std::unique_lock lock(fed->mutex);
-        return fed->changed.wait_for(lock, milliseconds(2000),
-                                     [this] { return fed->clears > 0 || fed->given == 0; });
-    }
-
-    std::shared_ptr<Record> fed = std::make_shared<Record>();
-    std::shared_ptr<toolkit::ScheduledSound::Record> scheduled =
-        std::make_shared<toolkit::ScheduledSound::Record>();
-    toolkit::Window window{toolkit::Desktop::in_memory};
-    std::vector<std::string> keys;
-    int next_ticks = 0;
-};
-
-TEST_P(CueHoldsTheGame, NoTimerNorKeyUntilItEndsThenKeysInOrderAndTheNextTickAfterIt) {
-    arm_a_tick_with_a_cue(200);
-    const auto before = Clock::now();
-    ASSERT_FALSE(window.step().ended);
-    const auto after = Clock::now();
-    const std::optional<Clock::time_point> hold = window.tone().holding();
-    ASSERT_TRUE(hold.has_value());
-    EXPECT_GE(*hold, before + milliseconds(400));
-    EXPECT_LE(*hold, after + milliseconds(400));
-    EXPECT_EQ(toolkit::testing::next_timer_due(window), *hold + milliseconds(100));
-    if (!GetParam().fed_by_our_thread) {
-        ASSERT_EQ(scheduled->scheduled.size(), 2u);
-        const auto apart = scheduled->scheduled[1].start - scheduled->scheduled[0].start;
-        const double apart_ms = std::chrono::duration<double, std::milli>(apart).count();
-        EXPECT_NEAR(apart_ms, 200.0, 1.0) << "the second tone follows the first";
-    }
-
-    toolkit::testing::queue_key(window, "Up");
-    toolkit::testing::queue_key(window, "Left");
-    window.after(0, [this] { ++next_ticks; });
-    const toolkit::Window::Turn held = window.step();
-    EXPECT_GT(held.wait_ms, 300) << "sleeps till the cue ends";
-    EXPECT_TRUE(keys.empty());
-    EXPECT_EQ(next_ticks, 0);
-    EXPECT_EQ(toolkit::testing::pixel_shown(window, 10, 10), 0x1a1a1au)
-        << "the picture of before the tick while its cue sounds";
-
-    toolkit::testing::end_hold(window.tone());
-    window.step();
-    EXPECT_EQ(keys, (std::vector<std::string>{"Up", "Left"}));
-    EXPECT_EQ(toolkit::testing::pixel_shown(window, 10, 10), 0x4caf50u);
-    EXPECT_EQ(next_ticks, 0) << "a timer armed during the cue counts from its end";
-    EXPECT_EQ(scheduled->cuts, 0);
-}
-
-TEST_P(CueHoldsTheGame, AClosingWindowCutsItAtOnce) {
-    arm_a_tick_with_a_cue(2000);
-    ASSERT_FALSE(window.step().ended);
-    ASSERT_TRUE(window.tone().holding().has_value());
-    toolkit::testing::queue_close(window);
-    const toolkit::Window::Turn turn = window.step();
-    ASSERT_TRUE(turn.ended.has_value());
-    EXPECT_EQ(turn.ended->how, toolkit::Ending::How::closed);
-    EXPECT_FALSE(window.tone().holding().has_value());
-    EXPECT_TRUE(cut());
-}
-
-INSTANTIATE_TEST_SUITE_P(Kinds, CueHoldsTheGame,
-                         ::testing::Values(SoundKind{"FedByOurThread", true},
-                                           SoundKind{"ScheduledByTheSystem", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
