@@ -13,6 +13,7 @@ set(CMAKE_CXX_FLAGS_RELEASE "-O3 -flto=full -DNDEBUG")
 set(CMAKE_EXE_LINKER_FLAGS_RELEASE "-O3 -flto=full")
 add_library(toolkit_web OBJECT
   src/toolkit/window/web/web_platform.cpp
+  src/toolkit/window/web/web_keys.cpp
   src/toolkit/paint/web/web_rasterizer.cpp
   src/toolkit/sound/web/web_audio.cpp)
 add_library(toolkit_choices OBJECT src/toolkit/choices/web.cpp)

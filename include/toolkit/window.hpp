@@ -24,6 +24,16 @@ class WindowError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// A key pressed, or repeated while held, named as X names its keysym on every system:
+// - a letter by itself, upper case by Shift xor Caps Lock ("s", "S"); a key whose layout gives
+//   no Latin letter by the letter at its place in the first Latin layout (a US one where the
+//   system knows none);
+// - a digit by itself, "F1" to "F12";
+// - "space", "Up", "Down", "Left", "Right", "Return", "Escape", "Tab", "BackSpace", "Delete",
+//   "Home", "End", "Prior" (Page Up), "Next" (Page Down), "Insert", "Caps_Lock", and "Shift_L",
+//   "Shift_R", "Control_L", "Control_R", "Alt_L", "Alt_R", "Super_L", "Super_R".
+// Other keys are named as X names them where the desktop speaks X's names (X11, Wayland), and
+// not at all elsewhere.
 struct KeyEvent {
     std::string keysym;
 };
@@ -73,7 +83,7 @@ struct Application {
 struct Ending {
     enum class How {
         closed,        // the person closed the window
-        signalled,     // SIGTERM or SIGINT asked the program to end
+        signalled,     // the system asked the program to end: a signal, the session ending
         display_lost,  // the display went away; `reason` says how
         hosted,        // a page's host runs the loop from here on, the program living on in it
     };
@@ -92,9 +102,9 @@ class Window {
   public:
     using Clock = std::chrono::steady_clock;
 
-    // Opens the window hidden: on a Wayland compositor when WAYLAND_DISPLAY names one that
-    // answers, else on the X server DISPLAY names. Throws WindowError, with the reason, when
-    // neither can be had.
+    // Opens the window hidden, on the system's desktop (on Linux a Wayland compositor that
+    // answers, else an X server; on Windows its own; in a browser the page) or only in memory.
+    // Throws WindowError, with the reason, when no desktop can be had.
     explicit Window(Desktop desktop, const Application& application = {});
     ~Window();
     Window(const Window&) = delete;
@@ -105,12 +115,11 @@ class Window {
     // The picture the desktop shows for the window, in its task bar say.
     void set_icon(const Canvas& picture);
 
-    // The window's size follows the canvas it is given, times the desktop's scale (X11's
-    // Xft.dpi; a Wayland compositor scales the window itself).
+    // The window's size follows the canvas it is given, times the desktop's scale.
     Canvas& create_canvas(int width, int height, std::string_view background, int grid = 0);
     Canvas& canvas();
-    // In the desktop's units: pixels on X11, logical pixels on Wayland, where the picture is
-    // drawn at this size times the scale.
+    // In the desktop's own units (logical pixels, where it scales its windows, as Wayland and a
+    // browser do), the picture being drawn at the window's real pixels.
     Size size() const;
 
     void after(int ms, std::function<void()> callback);
@@ -119,13 +128,13 @@ class Window {
     void on_tap(std::function<void(const TapEvent&)> handler);
     // Whether texts are drawn in a font; without any, each character shows as a box.
     static bool fonts_available();
-    // Empty, or what the library that decorates the window said of its trouble (on Wayland,
-    // libdecor without a plugin to draw title bars), for the game to report in its own words.
-    std::string decoration_notice() const;
+    // Empty, or why the window may lack its frame (its title bar and borders), for the program
+    // to report in its own words.
+    std::string frame_notice() const;
     Tone& tone();
 
-    // Shows the window and serves timers and events until the window is closed, the program
-    // is asked to end by a signal, or the display goes away. Between steps it sleeps in the
+    // Shows the window and serves timers and events until the window is closed, the system
+    // asks the program to end, or the display goes away. Between steps it sleeps in the
     // desktop's own wait, the program's only sleep. Throws std::logic_error where the host
     // owns the loop and nothing may wait: there, serve() hands the window over.
     Ending run();

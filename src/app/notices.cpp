@@ -21,7 +21,7 @@ void report_what_is_missing(toolkit::Window& window) {
     if (!toolkit::Window::fonts_available()) {
         tell("coilrun: no usable font: texts show as boxes");
     }
-    if (const std::string notice = window.decoration_notice(); !notice.empty()) {
+    if (const std::string notice = window.frame_notice(); !notice.empty()) {
         tell("coilrun: window decorations: " + notice);
     }
     window.tone().on_silent(

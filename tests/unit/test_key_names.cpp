@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "support/key_table.hpp"
 #include "toolkit/window/wayland/xkb_keys.hpp"
 
 namespace {
@@ -31,23 +32,32 @@ void PrintTo(const LayoutCase& c, std::ostream* out) {
 
 class KeyNames : public ::testing::TestWithParam<LayoutCase> {};
 
-TEST_P(KeyNames, LetterKeysOfEveryLayoutReachTheirLatinLetter) {
-    const LayoutCase& c = GetParam();
+// A key's name as X11 and Wayland give it, through xkbcommon, in a keymap of these layouts.
+std::string xkb_name(const char* layouts, const char* variants, xkb_layout_index_t active,
+                     xkb_keycode_t key, bool shifted) {
     std::unique_ptr<xkb_context, decltype(&xkb_context_unref)> context(
         xkb_context_new(XKB_CONTEXT_NO_FLAGS), xkb_context_unref);
-    ASSERT_TRUE(context);
-    const xkb_rule_names names{"evdev", "pc105", c.layouts, c.variants, nullptr};
+    if (!context) {
+        return "(no xkb context)";
+    }
+    const xkb_rule_names names{"evdev", "pc105", layouts, variants, nullptr};
     std::unique_ptr<xkb_keymap, decltype(&xkb_keymap_unref)> keymap(
         xkb_keymap_new_from_names(context.get(), &names, XKB_KEYMAP_COMPILE_NO_FLAGS),
         xkb_keymap_unref);
-    ASSERT_TRUE(keymap) << "no keymap for " << c.layouts;
+    if (!keymap) {
+        return std::string("(no keymap for ") + layouts + ")";
+    }
     std::unique_ptr<xkb_state, decltype(&xkb_state_unref)> state(xkb_state_new(keymap.get()),
                                                                  xkb_state_unref);
     const xkb_mod_mask_t shift =
-        c.shifted ? 1u << xkb_keymap_mod_get_index(keymap.get(), XKB_MOD_NAME_SHIFT) : 0;
-    xkb_state_update_mask(state.get(), shift, 0, 0, 0, 0, c.active);
-    EXPECT_EQ(toolkit::key_name(state.get(), c.key, toolkit::latin_layout_of(keymap.get())),
-              c.keysym);
+        shifted ? 1u << xkb_keymap_mod_get_index(keymap.get(), XKB_MOD_NAME_SHIFT) : 0;
+    xkb_state_update_mask(state.get(), shift, 0, 0, 0, 0, active);
+    return toolkit::key_name(state.get(), key, toolkit::latin_layout_of(keymap.get()));
+}
+
+TEST_P(KeyNames, LetterKeysOfEveryLayoutReachTheirLatinLetter) {
+    const LayoutCase& c = GetParam();
+    EXPECT_EQ(xkb_name(c.layouts, c.variants, c.active, c.key, c.shifted), c.keysym);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -67,5 +77,15 @@ INSTANTIATE_TEST_SUITE_P(
                       LayoutCase{"RussianPunctuationStaysItsOwn", "ru,us", ",", 0, kPeriod, false,
                                  "Cyrillic_yu"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+class XkbKeyTest : public ::testing::TestWithParam<support::KeyRow> {};
+
+// Each key of the toolkit's list named through xkb as on every other system.
+TEST_P(XkbKeyTest, IsNamedAsOnEverySystem) {
+    const support::KeyRow& row = GetParam();
+    EXPECT_EQ(xkb_name("us", "", 0, row.keycode, row.upper), row.name);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, XkbKeyTest, ::testing::ValuesIn(support::kKeyRows));
 
 }  // namespace

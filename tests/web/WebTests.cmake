@@ -3,6 +3,7 @@
 # no Web Audio. Left out: the audio thread's tests, as a page has no threads; a bad colour's
 # refusal, as the page's build catches no exception; and the food a given seed lays, as libc++
 # draws from a distribution otherwise than libstdc++ does.
+target_sources(coilrun_tests PRIVATE unit/test_page_keys.cpp)
 target_link_options(coilrun_tests PRIVATE -sENVIRONMENT=node -sALLOW_MEMORY_GROWTH=1
                     -sEXIT_RUNTIME=1 --pre-js ${COILRUN_WEB_DIR}/page.js)
 gtest_discover_tests(coilrun_tests

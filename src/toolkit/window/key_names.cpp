@@ -25,6 +25,18 @@ Keysym lower(Keysym keysym) {
 
 }  // namespace
 
+std::string letter(char letter, bool upper) {
+    const auto keysym = lower(static_cast<Keysym>(static_cast<unsigned char>(letter)));
+    if (!is_latin_letter(keysym)) {
+        return {};
+    }
+    return std::string(1, static_cast<char>(upper ? keysym - kCaseStep : keysym));
+}
+
+std::string function_key(int number) {
+    return number >= 1 && number <= 12 ? "F" + std::to_string(number) : std::string();
+}
+
 bool is_latin_letter(Keysym keysym) {
     return (keysym >= kLowerA && keysym <= kLowerZ) || (keysym >= kUpperA && keysym <= kUpperZ);
 }

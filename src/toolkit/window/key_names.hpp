@@ -1,10 +1,54 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 
 namespace toolkit::keys {
+
+// The keys named beside letters, digits and F1 to F12, which every platform's own table maps
+// its codes to; their names are X's keysyms, as include/toolkit/window.hpp lists them. Of two
+// keys alike, the right one follows the left.
+enum class Named {
+    space,
+    up,
+    down,
+    left,
+    right,
+    enter,
+    escape,
+    tab,
+    backspace,
+    delete_key,
+    home,
+    end,
+    page_up,
+    page_down,
+    insert,
+    caps_lock,
+    shift_left,
+    shift_right,
+    control_left,
+    control_right,
+    alt_left,
+    alt_right,
+    super_left,
+    super_right,
+};
+inline constexpr std::array<const char*, 24> kNames{
+    "space",     "Up",      "Down",      "Left",      "Right", "Return", "Escape",  "Tab",
+    "BackSpace", "Delete",  "Home",      "End",       "Prior", "Next",   "Insert",  "Caps_Lock",
+    "Shift_L",   "Shift_R", "Control_L", "Control_R", "Alt_L", "Alt_R",  "Super_L", "Super_R",
+};
+inline std::string name_of(Named key) {
+    return kNames[static_cast<std::size_t>(key)];
+}
+// A letter key's name: its letter, upper case when `upper` (Shift xor Caps Lock).
+std::string letter(char letter, bool upper);
+// "F1" to "F12"; empty for any other number.
+std::string function_key(int number);
 
 // Keysyms and keycodes as X and xkbcommon share them: keycodes are evdev codes plus eight.
 using Keysym = std::uint32_t;

@@ -97,9 +97,9 @@ class Platform {
     virtual bool end_requested() const = 0;
     // Set once the connection to the desktop is gone, with the reason.
     virtual std::optional<std::string> lost() const = 0;
-    // What the library that decorates the window said of its trouble, if anything: on
-    // Wayland, libdecor finding no plugin to draw title bars with.
-    virtual std::string decoration_notice() const { return {}; }
+    // Why the window may lack its frame, if it may: on Wayland, libdecor finding no plugin to
+    // draw title bars with.
+    virtual std::string frame_notice() const { return {}; }
 
     // The pixels to paint into, at the size the window shows. `fresh` tells that they hold
     // nothing of what was shown before, so all of them have to be painted; `pixels` is empty

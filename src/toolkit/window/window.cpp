@@ -80,8 +80,8 @@ void Window::on_tap(std::function<void(const TapEvent&)> handler) {
     impl_->tap_handler = std::move(handler);
 }
 
-std::string Window::decoration_notice() const {
-    return impl_->platform->decoration_notice();
+std::string Window::frame_notice() const {
+    return impl_->platform->frame_notice();
 }
 
 bool Window::fonts_available() {

@@ -62,7 +62,7 @@ class WaylandPlatform final : public Platform {
     void wait(int timeout_ms) override;
     bool end_requested() const override { return EndSignals::arrived(); }
     std::optional<std::string> lost() const override { return connection_.lost(); }
-    std::string decoration_notice() const override { return toplevel_.decoration_notice(); }
+    std::string frame_notice() const override { return toplevel_.decoration_notice(); }
 
     Frame frame() override;
     void show_frame(const Region& changed) override;

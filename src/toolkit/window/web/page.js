@@ -217,41 +217,28 @@ var Toolkit = {
     document.head.appendChild(link);
   },
 
-  // Key names as X keysyms: letters by the key's own letter, or by its place (code) where the
-  // layout gives no Latin letter, the case by Shift xor Caps Lock.
-  named: {
-    ArrowUp: 'Up', ArrowDown: 'Down', ArrowLeft: 'Left', ArrowRight: 'Right', Enter: 'Return',
-    Escape: 'Escape', Tab: 'Tab', Backspace: 'BackSpace', Delete: 'Delete', Home: 'Home',
-    End: 'End', PageUp: 'Prior', PageDown: 'Next', Insert: 'Insert', CapsLock: 'Caps_Lock'
-  },
-  sides: { Shift: 'Shift', Control: 'Control', Alt: 'Alt', Meta: 'Super' },
-  keysym: function (event) {
-    if (event.code === 'Space' || event.key === ' ') return 'space';
-    if (this.named[event.key]) return this.named[event.key];
-    if (this.sides[event.key]) return this.sides[event.key] + (event.location === 2 ? '_R' : '_L');
-    if (/^F[0-9]{1,2}$/.test(event.key)) return event.key;
-    if (/^[A-Za-z]$/.test(event.key)) return event.key;
-    var place = /^Key([A-Z])$/.exec(event.code);
-    if (place) {
-      var upper = event.shiftKey !== event.getModifierState('CapsLock');
-      return upper ? place[1] : place[1].toLowerCase();
-    }
-    return event.key && event.key.length === 1 ? event.key : null;
+  // A key is named by the toolkit's one list (web_keys.cpp), from what the layout gives it, its
+  // place, its case by Shift xor Caps Lock, and its side.
+  name: function (event) {
+    var upper = event.shiftKey !== event.getModifierState('CapsLock');
+    return ccall('toolkit_key', 'number',
+                 ['number', 'string', 'string', 'number', 'number', 'number'],
+                 [this.platform || 0, event.key || '', event.code || '', upper ? 1 : 0,
+                  event.location === 2 ? 1 : 0, event.repeat ? 1 : 0]) !== 0;
   },
   // Every key without a modifier is the page's, so that none of them scrolls or finds; the
   // browser keeps its own shortcuts (reload, close, full screen, zoom, its tools), all of which
   // come with a modifier or are function keys.
-  takes: function (event, name) {
+  takes: function (event, named) {
     if (event.ctrlKey || event.altKey || event.metaKey) return false;
-    return !!name && !/^F[0-9]{1,2}$/.test(name);
+    if (/^F[0-9]{1,2}$/.test(event.key)) return false;
+    return named || (!!event.key && event.key.length === 1);
   },
   keydown: function (event) {
-    var name = this.keysym(event);
-    if (this.takes(event, name)) event.preventDefault();
+    var named = this.name(event);
+    if (this.takes(event, named)) event.preventDefault();
     this.wakeSound();
-    if (!name || !this.platform) return;
-    ccall('toolkit_key', null, ['number', 'string', 'number'], [this.platform, name, event.repeat ? 1 : 0]);
-    this.stepNow();
+    if (named && this.platform) this.stepNow();
   },
 
   // The steps: each says how long until the next; an event brings one at once. A hidden page

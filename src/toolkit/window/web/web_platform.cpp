@@ -7,10 +7,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "toolkit/paint/pixels.hpp"
 #include "toolkit/window/web/canvas_bytes.hpp"
+#include "toolkit/window/web/web_keys.hpp"
 #include "toolkit/window/web/web_platform.hpp"
 
 namespace toolkit {
@@ -109,8 +111,17 @@ std::unique_ptr<Platform> open_web_platform(const Application& application) {
 // Called by page.js, with the platform or the hosted program it was handed.
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE void toolkit_key(void* platform, const char* keysym, int repeat) {
-    toolkit::page_input(platform).key(keysym, repeat != 0);
+// Whether the key is one the toolkit names; handed to the platform, when there is one, if so.
+EMSCRIPTEN_KEEPALIVE int toolkit_key(void* platform, const char* key, const char* code, int upper,
+                                     int right, int repeat) {
+    std::string name = toolkit::page_key_name(key, code, upper != 0, right != 0);
+    if (name.empty()) {
+        return 0;
+    }
+    if (platform != nullptr) {
+        toolkit::page_input(platform).key(std::move(name), repeat != 0);
+    }
+    return 1;
 }
 
 EMSCRIPTEN_KEEPALIVE void toolkit_pointer(void* platform, int phase, int pointer, double x,

@@ -182,6 +182,11 @@ LRESULT Win32Platform::handle(UINT message, WPARAM w, LPARAM l) {
         case WM_KEYDOWN:
             key_down(w, l);
             return 0;
+        case WM_SYSKEYDOWN:
+            // Alt, and keys pressed with it: named as any key, and Windows' too, for its menu
+            // and Alt+F4.
+            key_down(w, l);
+            return DefWindowProcW(window_.get(), message, w, l);
         case WM_DPICHANGED: {
             const RECT* suggested = reinterpret_cast<const RECT*>(l);
             SetWindowPos(window_.get(), nullptr, suggested->left, suggested->top,
@@ -213,7 +218,11 @@ LRESULT Win32Platform::handle(UINT message, WPARAM w, LPARAM l) {
 void Win32Platform::key_down(WPARAM virtual_key, LPARAM flags) {
     const bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
     const bool caps = (GetKeyState(VK_CAPITAL) & 0x0001) != 0;
-    std::string name = win32::key_name(static_cast<unsigned>(virtual_key), shift != caps);
+    // Bits 16 to 23: the scan code; bit 24: an extended key, the right one of two.
+    const unsigned key =
+        win32::sided_key(static_cast<unsigned>(virtual_key),
+                         static_cast<unsigned>((flags >> 16) & 0xff), ((flags >> 24) & 1) != 0);
+    std::string name = win32::key_name(key, shift != caps);
     if (name.empty()) {
         return;
     }
