@@ -36,7 +36,7 @@ struct PageTick : TickingBoard {
 
     void show(const toolkit::Region& changed) {
         for (const toolkit::PixelRect& area : changed.areas()) {
-            toolkit::as_canvas_bytes(screen.pixels(), area, shown.data());
+            toolkit::web::as_canvas_bytes(screen.pixels(), area, shown.data());
         }
     }
 

@@ -1,4 +1,4 @@
-# The page: the browser's canvas, text, keys and Web Audio, reached through page.js; one HTML
+# The page: the browser's canvas, text, keys and Web Audio, reached through the page's scripts; one HTML
 # file holding the game, which plays opened from disk as well as served.
 
 # Emscripten's JS optimizer, run by node as the page is linked, needs acorn, which Debian keeps
@@ -22,6 +22,19 @@ set(COILRUN_SYSTEM_OBJECTS)
 set(COILRUN_SYSTEM_LIBRARIES)
 set(COILRUN_STREAMS_SOURCE src/app/streams_web.cpp)
 set(COILRUN_WEB_DIR ${CMAKE_CURRENT_SOURCE_DIR}/src/toolkit/window/web)
+# The page's scripts, each beside its C++ side, in this order: the first makes the toolkit's
+# object in the page, the others add to it.
+set(COILRUN_PAGE_SCRIPTS
+  ${COILRUN_WEB_DIR}/page_window.js
+  ${COILRUN_WEB_DIR}/page_loop.js
+  ${CMAKE_CURRENT_SOURCE_DIR}/src/toolkit/paint/web/page_text.js
+  ${CMAKE_CURRENT_SOURCE_DIR}/src/toolkit/sound/web/page_audio.js
+  ${CMAKE_CURRENT_SOURCE_DIR}/data/web/offline.js)
+set(COILRUN_PAGE_PRE_JS)
+foreach(script IN LISTS COILRUN_PAGE_SCRIPTS)
+  # Kept as pairs: CMake drops an option it has seen before.
+  list(APPEND COILRUN_PAGE_PRE_JS "SHELL:--pre-js ${script}")
+endforeach()
 set(COILRUN_WEB_LINK_OPTIONS
   # A split .js and .wasm is refused from file://; one file is not.
   -sSINGLE_FILE=1
@@ -31,5 +44,5 @@ set(COILRUN_WEB_LINK_OPTIONS
   -sALLOW_MEMORY_GROWTH=1
   -sEXPORTED_FUNCTIONS=_main,_toolkit_key,_toolkit_pointer,_toolkit_repaint,_toolkit_step
   -sEXPORTED_RUNTIME_METHODS=ccall
-  --pre-js ${COILRUN_WEB_DIR}/page.js
+  ${COILRUN_PAGE_PRE_JS}
   --shell-file ${COILRUN_WEB_DIR}/shell.html)

@@ -18,13 +18,13 @@ int main(int argc, char** argv) {
         return 2;
     }
     const toolkit::Canvas picture = icon_picture();
-    toolkit::CairoSurfacePtr svg(
+    toolkit::cairo::CairoSurfacePtr svg(
         cairo_svg_surface_create(argv[1], picture.width(), picture.height()));
     // Plain user units, so the file carries no unit that would scale it on the way.
     cairo_svg_surface_set_document_unit(svg.get(), CAIRO_SVG_UNIT_USER);
     {
-        toolkit::CairoPtr cr(cairo_create(svg.get()));
-        auto cairo = std::make_unique<toolkit::CairoRasterizer>();
+        toolkit::cairo::CairoPtr cr(cairo_create(svg.get()));
+        auto cairo = std::make_unique<toolkit::cairo::CairoRasterizer>();
         cairo->target(cr.get());
         toolkit::Painter painter(std::move(cairo));
         painter.paint(picture, picture.width(), picture.height());

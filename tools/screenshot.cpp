@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
     }
     game.sound_on = true;
     game.canvas.set_text(game.sound_label, Coilrun::sound_label_text(true));
-    toolkit::write_png(game.canvas, argv[1], scale);
+    toolkit::cairo::write_png(game.canvas, argv[1], scale);
     std::printf("score %d after %d ticks\n", game.score, ticks);
     return 0;
 }

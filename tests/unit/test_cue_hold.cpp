@@ -39,8 +39,8 @@ class CueHoldsTheGame : public ::testing::TestWithParam<SoundKind> {
                 window, toolkit::fed_by_audio_thread(support::scripted_device(Script{}, fed),
                                                      toolkit::SoundTimings{}));
         } else {
-            toolkit::testing::sound_through(window,
-                                            std::make_unique<toolkit::ScheduledSound>(scheduled));
+            toolkit::testing::sound_through(
+                window, std::make_unique<toolkit::headless::ScheduledSound>(scheduled));
         }
         window.on_key([this](const toolkit::KeyEvent& event) { keys.push_back(event.keysym); });
     }
@@ -67,8 +67,8 @@ class CueHoldsTheGame : public ::testing::TestWithParam<SoundKind> {
     }
 
     std::shared_ptr<Record> fed = std::make_shared<Record>();
-    std::shared_ptr<toolkit::ScheduledSound::Record> scheduled =
-        std::make_shared<toolkit::ScheduledSound::Record>();
+    std::shared_ptr<toolkit::headless::ScheduledSound::Record> scheduled =
+        std::make_shared<toolkit::headless::ScheduledSound::Record>();
     toolkit::Window window{toolkit::Desktop::in_memory};
     std::vector<std::string> keys;
     int next_ticks = 0;

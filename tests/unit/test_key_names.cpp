@@ -52,7 +52,8 @@ std::string xkb_name(const char* layouts, const char* variants, xkb_layout_index
     const xkb_mod_mask_t shift =
         shifted ? 1u << xkb_keymap_mod_get_index(keymap.get(), XKB_MOD_NAME_SHIFT) : 0;
     xkb_state_update_mask(state.get(), shift, 0, 0, 0, 0, active);
-    return toolkit::key_name(state.get(), key, toolkit::latin_layout_of(keymap.get()));
+    return toolkit::wayland::key_name(state.get(), key,
+                                      toolkit::wayland::latin_layout_of(keymap.get()));
 }
 
 TEST_P(KeyNames, LetterKeysOfEveryLayoutReachTheirLatinLetter) {

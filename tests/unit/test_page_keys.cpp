@@ -12,7 +12,8 @@ class PageKeyTest : public ::testing::TestWithParam<support::KeyRow> {};
 // A page's keydown named as the game names keys on every desktop.
 TEST_P(PageKeyTest, IsNamedAsOnEverySystem) {
     const support::KeyRow& row = GetParam();
-    EXPECT_EQ(toolkit::page_key_name(row.dom_key, row.dom_code, row.upper, row.right), row.name);
+    EXPECT_EQ(toolkit::web::page_key_name(row.dom_key, row.dom_code, row.upper, row.right),
+              row.name);
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, PageKeyTest, ::testing::ValuesIn(support::kKeyRows));
@@ -30,7 +31,7 @@ class PageLayoutTest : public ::testing::TestWithParam<LayoutCase> {};
 // letter wins over its place (Dvorak's S is where a US O is); other keys are not named.
 TEST_P(PageLayoutTest, LettersByTheirLayoutOrTheirPlace) {
     const LayoutCase& c = GetParam();
-    EXPECT_EQ(toolkit::page_key_name(c.key, c.code, c.upper, false), c.name);
+    EXPECT_EQ(toolkit::web::page_key_name(c.key, c.code, c.upper, false), c.name);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -11,13 +11,13 @@ TEST(Paint, WritesAPngOfTheRequestedScale) {
     canvas.create_rectangle(100, 100, 120, 120, "#4CAF50", "#2e7d32", "snake");
     const std::string path =
         (std::filesystem::temp_directory_path() / "coilrun-paint-test.png").string();
-    toolkit::write_png(canvas, path, 2.0);
-    toolkit::CairoSurfacePtr image(cairo_image_surface_create_from_png(path.c_str()));
+    toolkit::cairo::write_png(canvas, path, 2.0);
+    toolkit::cairo::CairoSurfacePtr image(cairo_image_surface_create_from_png(path.c_str()));
     ASSERT_EQ(cairo_surface_status(image.get()), CAIRO_STATUS_SUCCESS);
     EXPECT_EQ(cairo_image_surface_get_width(image.get()), 1200);
     EXPECT_EQ(cairo_image_surface_get_height(image.get()), 800);
     std::filesystem::remove(path);
-    EXPECT_THROW(toolkit::write_png(canvas, "/nonexistent-dir/x.png"), std::runtime_error);
+    EXPECT_THROW(toolkit::cairo::write_png(canvas, "/nonexistent-dir/x.png"), std::runtime_error);
 }
 
 // Boxes of one colour are filled by hand into the toolkit's own pixels, and by Cairo into any
@@ -50,10 +50,10 @@ class OwnPixelsTest : public ::testing::TestWithParam<OwnPixelsCase> {
     // The canvas painted whole through Cairo's own drawing.
     static std::vector<std::uint32_t> through_cairo(const toolkit::Canvas& canvas, int width,
                                                     int height) {
-        toolkit::CairoSurfacePtr surface(
+        toolkit::cairo::CairoSurfacePtr surface(
             cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height));
-        toolkit::CairoPtr cr(cairo_create(surface.get()));
-        auto cairo = std::make_unique<toolkit::CairoRasterizer>();
+        toolkit::cairo::CairoPtr cr(cairo_create(surface.get()));
+        auto cairo = std::make_unique<toolkit::cairo::CairoRasterizer>();
         cairo->target(cr.get());
         toolkit::Painter painter(std::move(cairo));
         painter.paint(canvas, width, height);

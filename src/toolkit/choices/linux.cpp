@@ -29,7 +29,7 @@ bool env_set(const char* name) {
 std::unique_ptr<Platform> open_wayland_or_x11(const Application& application) {
     std::string wayland_problem;
     if (env_set("WAYLAND_DISPLAY") || env_set("WAYLAND_SOCKET")) {
-        if (auto wayland = open_wayland_platform(application, wayland_problem)) {
+        if (auto wayland = wayland::open_platform(application, wayland_problem)) {
             return wayland;
         }
     }
@@ -38,20 +38,20 @@ std::unique_ptr<Platform> open_wayland_or_x11(const Application& application) {
                               ? "no display (neither WAYLAND_DISPLAY nor DISPLAY is set)"
                               : wayland_problem);
     }
-    return open_x11_platform(application);
+    return x11::open_platform(application);
 }
 
 }  // namespace
 
 std::unique_ptr<Platform> open_platform(Desktop desktop, const Application& application) {
     if (desktop == Desktop::in_memory) {
-        return std::make_unique<HeadlessPlatform>();
+        return std::make_unique<headless::HeadlessPlatform>();
     }
     // Before anything else, so that a display server that does not answer at start cannot
     // hold a request to end.
-    EndSignals::watch();
+    posix::EndSignals::watch();
     // The environment is set while this is the only thread.
-    prepare_sound_server_client();
+    posix::prepare_sound_server_client();
     return open_wayland_or_x11(application);
 }
 
@@ -64,15 +64,15 @@ void prepare_memory_for_frames() {
 }
 
 std::unique_ptr<Rasterizer> make_rasterizer() {
-    return std::make_unique<CairoRasterizer>();
+    return std::make_unique<cairo::CairoRasterizer>();
 }
 
 bool fonts_available() {
-    return fontconfig_has_fonts();
+    return cairo::fontconfig_has_fonts();
 }
 
 std::unique_ptr<SoundOutput> open_sound_output() {
-    return fed_by_audio_thread(open_sdl_sound_device(), SoundTimings{});
+    return fed_by_audio_thread(sdl::open_sound_device(), SoundTimings{});
 }
 
 }  // namespace toolkit

@@ -9,9 +9,9 @@ namespace toolkit {
 
 std::unique_ptr<Platform> open_platform(Desktop desktop, const Application& application) {
     if (desktop == Desktop::in_memory) {
-        return std::make_unique<HeadlessPlatform>();
+        return std::make_unique<headless::HeadlessPlatform>();
     }
-    return open_web_platform(application);
+    return web::open_platform(application);
 }
 
 // The browser's allocator hands nothing back to a page's memory, which only grows; frames of
@@ -19,15 +19,15 @@ std::unique_ptr<Platform> open_platform(Desktop desktop, const Application& appl
 void prepare_memory_for_frames() {}
 
 std::unique_ptr<Rasterizer> make_rasterizer() {
-    return make_web_rasterizer();
+    return web::make_rasterizer();
 }
 
 bool fonts_available() {
-    return page_draws_text();
+    return web::page_draws_text();
 }
 
 std::unique_ptr<SoundOutput> open_sound_output() {
-    return open_web_audio();
+    return web::open_audio();
 }
 
 }  // namespace toolkit

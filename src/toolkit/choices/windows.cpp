@@ -10,24 +10,24 @@ namespace toolkit {
 
 std::unique_ptr<Platform> open_platform(Desktop desktop, const Application& application) {
     if (desktop == Desktop::in_memory) {
-        return std::make_unique<HeadlessPlatform>();
+        return std::make_unique<headless::HeadlessPlatform>();
     }
-    return open_win32_platform(application);
+    return win32::open_platform(application);
 }
 
 // Windows' heap hands large blocks, such as frames, back to the system when they are freed.
 void prepare_memory_for_frames() {}
 
 std::unique_ptr<Rasterizer> make_rasterizer() {
-    return make_gdi_rasterizer();
+    return gdi::make_rasterizer();
 }
 
 bool fonts_available() {
-    return gdi_has_fonts();
+    return gdi::has_fonts();
 }
 
 std::unique_ptr<SoundOutput> open_sound_output() {
-    return fed_by_audio_thread(open_wasapi_sound_device(), SoundTimings{});
+    return fed_by_audio_thread(wasapi::open_sound_device(), SoundTimings{});
 }
 
 }  // namespace toolkit

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <new>
 
 namespace toolkit {
@@ -93,6 +94,13 @@ void PixelBuffer::drop() {
     std::vector<std::uint32_t>().swap(words_);
     width_ = 0;
     height_ = 0;
+}
+
+void copy_area(const Pixels& from, const Pixels& into, const PixelRect& area) {
+    for (int y = area.y; y < area.bottom(); ++y) {
+        std::memcpy(&into.at(area.x, y), &from.at(area.x, y),
+                    static_cast<std::size_t>(area.width) * sizeof(std::uint32_t));
+    }
 }
 
 std::uint32_t word_of(const Colour& colour) {

@@ -105,6 +105,16 @@ struct Pixels {
     PixelRect bounds() const { return {0, 0, width, height}; }
 };
 
+// Pixels to paint into. `fresh` tells that they hold nothing of what was shown before, so all
+// of them have to be painted; `pixels` is empty when none can be had now.
+struct Frame {
+    Pixels pixels;
+    bool fresh = false;
+};
+
+// `area` of `from` copied to the same place in `into`; both hold all of it.
+void copy_area(const Pixels& from, const Pixels& into, const PixelRect& area);
+
 // Pixels of its own in memory, made anew for each size: the frame of the X11 and in-memory
 // windows, and the window's icon.
 class PixelBuffer {

@@ -17,13 +17,13 @@ struct WindowSeams {
 namespace {
 
 // The in-memory platform, telling when the loop goes to sleep in it and when it wakes.
-class TracedPlatform final : public HeadlessPlatform {
+class TracedPlatform final : public headless::HeadlessPlatform {
   public:
     explicit TracedPlatform(WaitTrace trace) : trace_(std::move(trace)) {}
 
     void wait(int timeout_ms) override {
         const auto slept = Window::Clock::now();
-        HeadlessPlatform::wait(timeout_ms);
+        headless::HeadlessPlatform::wait(timeout_ms);
         trace_(slept, Window::Clock::now());
     }
 
@@ -77,13 +77,13 @@ void present_now(Window& window) {
 
 std::uint32_t pixel_shown(const Window& window, int x, int y) {
     const auto* headless =
-        dynamic_cast<const HeadlessPlatform*>(WindowSeams::of(window).platform.get());
+        dynamic_cast<const headless::HeadlessPlatform*>(WindowSeams::of(window).platform.get());
     return headless ? headless->pixel_shown(x, y) : 0;
 }
 
 bool trace_waits(Window& window, WaitTrace trace) {
     auto& self = WindowSeams::of(window);
-    if (!dynamic_cast<HeadlessPlatform*>(self.platform.get())) {
+    if (!dynamic_cast<headless::HeadlessPlatform*>(self.platform.get())) {
         return false;
     }
     const Size size = self.platform->size();

@@ -33,7 +33,7 @@ Size frame_size_within(Size wanted, Size screen) {
             std::clamp(wanted.height, 1, std::max(1, screen.height))};
 }
 
-Platform::Frame frame_in(PixelBuffer& buffer, Size size) {
+Frame frame_in(PixelBuffer& buffer, Size size) {
     if (buffer.has_size(size.width, size.height)) {
         return {buffer.pixels(), false};
     }

@@ -101,13 +101,8 @@ class Platform {
     // draw title bars with.
     virtual std::string frame_notice() const { return {}; }
 
-    // The pixels to paint into, at the size the window shows. `fresh` tells that they hold
-    // nothing of what was shown before, so all of them have to be painted; `pixels` is empty
-    // when no frame can be had now (the window not yet placed, every buffer still on screen).
-    struct Frame {
-        Pixels pixels;
-        bool fresh = false;
-    };
+    // The pixels to paint into, at the size the window shows; none while no frame can be had
+    // (the window not yet placed, every buffer still on screen).
     virtual Frame frame() = 0;
     // Puts the parts of the frame in `changed`, all within it, on screen.
     virtual void show_frame(const Region& changed) = 0;
@@ -133,6 +128,6 @@ Size frame_size_within(Size wanted, Size screen);
 
 // A frame in `buffer`, kept at `size`: fresh when it had to be made anew, empty when it cannot
 // be had.
-Platform::Frame frame_in(PixelBuffer& buffer, Size size);
+Frame frame_in(PixelBuffer& buffer, Size size);
 
 }  // namespace toolkit

@@ -102,7 +102,7 @@ void Window::Impl::present(bool everything) {
     if (!canvas || !shown) {
         return;
     }
-    const Platform::Frame frame = platform->frame();
+    const Frame frame = platform->frame();
     if (!frame.pixels) {
         // Painted once a frame can be had; the canvas keeps its record of changes till then.
         repaint_owed = repaint_owed || everything;

@@ -153,7 +153,7 @@ text_shown() {
       var words = m.ccall('paint_text', 'number',
         ['number', 'number', 'number', 'number', 'number', 'string'],
         [$AREA_W, $AREA_H, $1, $2, $3, '$4']);
-      return Toolkit.pngOf(m.HEAPU32, words >> 2, $AREA_W, $AREA_H, $AREA_W).split(',')[1];
+      return Toolkit.pngOf(m.HEAPU8, words, $AREA_W, $AREA_H).split(',')[1];
     });" | base64 -d >"$painted"
   pictures_alike "$shot" "$painted" "${@:5}"
 }

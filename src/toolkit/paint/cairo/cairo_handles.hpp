@@ -8,7 +8,7 @@
 
 #include <memory>
 
-namespace toolkit {
+namespace toolkit::cairo {
 
 struct CairoSurfaceDeleter {
     void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
@@ -39,4 +39,4 @@ using FontDescriptionPtr = std::unique_ptr<PangoFontDescription, FontDescription
 using PangoContextPtr = std::unique_ptr<PangoContext, GObjectDeleter>;
 using PangoLayoutPtr = std::unique_ptr<PangoLayout, GObjectDeleter>;
 
-}  // namespace toolkit
+}  // namespace toolkit::cairo

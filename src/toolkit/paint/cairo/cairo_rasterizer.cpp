@@ -9,7 +9,7 @@
 
 #include "toolkit/paint/paint.hpp"
 
-namespace toolkit {
+namespace toolkit::cairo {
 
 namespace {
 
@@ -282,4 +282,4 @@ void write_png(const Canvas& canvas, const std::string& path, double scale) {
     }
 }
 
-}  // namespace toolkit
+}  // namespace toolkit::cairo

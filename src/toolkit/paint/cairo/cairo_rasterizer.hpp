@@ -9,9 +9,7 @@
 #include "toolkit/paint/cairo/cairo_handles.hpp"
 #include "toolkit/paint/rasterizer.hpp"
 
-namespace toolkit {
-
-class Canvas;
+namespace toolkit::cairo {
 
 // Whether fontconfig has any font at all: Pango always names its generic families.
 bool fontconfig_has_fonts();
@@ -67,4 +65,4 @@ class CairoRasterizer final : public Rasterizer {
 // cannot be written.
 void write_png(const Canvas& canvas, const std::string& path, double scale = 1.0);
 
-}  // namespace toolkit
+}  // namespace toolkit::cairo

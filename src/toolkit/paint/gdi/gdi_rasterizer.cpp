@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <map>
 #include <utility>
 
@@ -15,7 +14,7 @@
 #include "toolkit/system/win32/dib_section.hpp"
 #include "toolkit/system/win32/win32_handles.hpp"
 
-namespace toolkit {
+namespace toolkit::gdi {
 
 namespace {
 
@@ -111,10 +110,7 @@ void GdiRasterizer::finish() {
     GdiFlush();
     const Pixels& painted = canvas_.pixels();
     for (const PixelRect& area : only_.areas()) {
-        for (int y = area.y; y < area.bottom(); ++y) {
-            std::memcpy(&target_.at(area.x, y), &painted.at(area.x, y),
-                        static_cast<std::size_t>(area.width) * sizeof(std::uint32_t));
-        }
+        copy_area(painted, target_, area);
     }
 }
 
@@ -217,7 +213,7 @@ void GdiRasterizer::text(TextLayout& layout, const Colour& colour, const TextPla
 
 }  // namespace
 
-bool gdi_has_fonts() {
+bool has_fonts() {
     // Asked once: the system's fonts do not come and go while the game runs.
     static const bool available = [] {
         const win32::MemoryDcPtr dc(CreateCompatibleDC(nullptr));
@@ -236,8 +232,8 @@ bool gdi_has_fonts() {
     return available;
 }
 
-std::unique_ptr<Rasterizer> make_gdi_rasterizer() {
+std::unique_ptr<Rasterizer> make_rasterizer() {
     return std::make_unique<GdiRasterizer>();
 }
 
-}  // namespace toolkit
+}  // namespace toolkit::gdi

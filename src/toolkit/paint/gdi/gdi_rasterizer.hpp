@@ -4,12 +4,12 @@
 
 #include "toolkit/paint/rasterizer.hpp"
 
-namespace toolkit {
+namespace toolkit::gdi {
 
 // GDI into a DIB section, its ovals smoothed by coverage: the Windows rasterizer.
-std::unique_ptr<Rasterizer> make_gdi_rasterizer();
+std::unique_ptr<Rasterizer> make_rasterizer();
 
 // Whether the system has any font at all.
-bool gdi_has_fonts();
+bool has_fonts();
 
-}  // namespace toolkit
+}  // namespace toolkit::gdi

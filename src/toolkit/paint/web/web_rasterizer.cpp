@@ -11,7 +11,7 @@
 #include "toolkit/paint/coverage_oval.hpp"
 #include "toolkit/paint/web/web_rasterizer.hpp"
 
-namespace toolkit {
+namespace toolkit::web {
 
 namespace {
 
@@ -141,8 +141,8 @@ bool page_draws_text() {
     return available;
 }
 
-std::unique_ptr<Rasterizer> make_web_rasterizer() {
+std::unique_ptr<Rasterizer> make_rasterizer() {
     return std::make_unique<WebRasterizer>();
 }
 
-}  // namespace toolkit
+}  // namespace toolkit::web

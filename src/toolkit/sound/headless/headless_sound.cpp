@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace toolkit {
+namespace toolkit::headless {
 
 void ScheduledSound::sound(int freq, int duration_ms, bool new_cue, Clock::duration after) {
     const auto now = Clock::now();
@@ -24,4 +24,4 @@ void ScheduledSound::drop_unfinished(Clock::time_point now) {
         }));
 }
 
-}  // namespace toolkit
+}  // namespace toolkit::headless

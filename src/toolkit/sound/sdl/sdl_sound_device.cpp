@@ -6,7 +6,7 @@
 
 #include "toolkit/sound/sdl/sdl_sound_device.hpp"
 
-namespace toolkit {
+namespace toolkit::sdl {
 
 namespace {
 
@@ -101,8 +101,8 @@ class SdlSoundDevice final : public SoundDevice {
 
 }  // namespace
 
-std::unique_ptr<SoundDevice> open_sdl_sound_device() {
+std::unique_ptr<SoundDevice> open_sound_device() {
     return std::make_unique<SdlSoundDevice>();
 }
 
-}  // namespace toolkit
+}  // namespace toolkit::sdl

@@ -4,9 +4,9 @@
 
 #include "toolkit/sound/sound_device.hpp"
 
-namespace toolkit {
+namespace toolkit::sdl {
 
 // SDL's audio, opened only while a cue plays.
-std::unique_ptr<SoundDevice> open_sdl_sound_device();
+std::unique_ptr<SoundDevice> open_sound_device();
 
-}  // namespace toolkit
+}  // namespace toolkit::sdl

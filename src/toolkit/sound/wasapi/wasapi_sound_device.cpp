@@ -17,7 +17,7 @@
 #include "toolkit/sound/wasapi/wasapi_sound_device.hpp"
 #include "toolkit/system/win32/win32_handles.hpp"
 
-namespace toolkit {
+namespace toolkit::wasapi {
 
 namespace {
 
@@ -254,8 +254,8 @@ void WasapiSoundDevice::close() {
 
 }  // namespace
 
-std::unique_ptr<SoundDevice> open_wasapi_sound_device() {
+std::unique_ptr<SoundDevice> open_sound_device() {
     return std::make_unique<WasapiSoundDevice>();
 }
 
-}  // namespace toolkit
+}  // namespace toolkit::wasapi

@@ -4,9 +4,9 @@
 
 #include "toolkit/sound/sound_device.hpp"
 
-namespace toolkit {
+namespace toolkit::wasapi {
 
 // WASAPI in shared mode, opened only while a cue plays.
-std::unique_ptr<SoundDevice> open_wasapi_sound_device();
+std::unique_ptr<SoundDevice> open_sound_device();
 
-}  // namespace toolkit
+}  // namespace toolkit::wasapi

@@ -9,7 +9,7 @@
 
 #include "toolkit/sound/web/web_audio.hpp"
 
-namespace toolkit {
+namespace toolkit::web {
 
 namespace {
 
@@ -36,8 +36,8 @@ class WebAudio final : public SoundOutput {
 
 }  // namespace
 
-std::unique_ptr<SoundOutput> open_web_audio() {
+std::unique_ptr<SoundOutput> open_audio() {
     return std::make_unique<WebAudio>();
 }
 
-}  // namespace toolkit
+}  // namespace toolkit::web

@@ -4,9 +4,9 @@
 
 #include "toolkit/sound/sound_output.hpp"
 
-namespace toolkit {
+namespace toolkit::web {
 
 // The browser's Web Audio, which schedules each tone itself: no thread of ours.
-std::unique_ptr<SoundOutput> open_web_audio();
+std::unique_ptr<SoundOutput> open_audio();
 
-}  // namespace toolkit
+}  // namespace toolkit::web

@@ -10,7 +10,7 @@
 #include <atomic>
 #include <cerrno>
 
-namespace toolkit {
+namespace toolkit::posix {
 
 namespace {
 
@@ -78,4 +78,4 @@ bool EndSignals::wait_for(int descriptor, int timeout_ms) {
     return ready > 0 && watched[0].revents != 0;
 }
 
-}  // namespace toolkit
+}  // namespace toolkit::posix

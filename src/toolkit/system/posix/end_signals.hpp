@@ -1,6 +1,6 @@
 #pragma once
 
-namespace toolkit {
+namespace toolkit::posix {
 
 // SIGTERM and SIGINT end the program with status 0: the loop's wait sees them on a descriptor
 // and it returns. Whatever holds the program meanwhile (a display server that stopped answering, in
@@ -21,4 +21,4 @@ class EndSignals {
     static constexpr int kGraceMs = 700;
 };
 
-}  // namespace toolkit
+}  // namespace toolkit::posix

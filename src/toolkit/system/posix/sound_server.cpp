@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace toolkit {
+namespace toolkit::posix {
 
 namespace {
 
@@ -79,4 +79,4 @@ void prepare_sound_server_client() {
     setenv("PULSE_SERVER", servers.c_str(), 0);
 }
 
-}  // namespace toolkit
+}  // namespace toolkit::posix

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace toolkit {
+namespace toolkit::posix {
 
 // Points libpulse, which SDL's audio uses, straight at the places it would look for a sound
 // server, unless the user configured one. Left to search by itself, it creates its folder in
@@ -9,4 +9,4 @@ namespace toolkit {
 // It sets the environment, so call it before other threads start.
 void prepare_sound_server_client();
 
-}  // namespace toolkit
+}  // namespace toolkit::posix

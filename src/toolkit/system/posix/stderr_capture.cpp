@@ -7,7 +7,7 @@
 #include <array>
 #include <cstdio>
 
-namespace toolkit {
+namespace toolkit::posix {
 
 StderrCapture::StderrCapture() {
     std::fflush(stderr);
@@ -56,4 +56,4 @@ void StderrCapture::restore() {
     }
 }
 
-}  // namespace toolkit
+}  // namespace toolkit::posix

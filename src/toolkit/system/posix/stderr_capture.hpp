@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace toolkit {
+namespace toolkit::posix {
 
 // Takes what is written to stderr while it lives, for a library that says its trouble there
 // and nowhere else. Only while no other thread of ours may write there.
@@ -23,4 +23,4 @@ class StderrCapture {
     int read_end_ = -1;
 };
 
-}  // namespace toolkit
+}  // namespace toolkit::posix

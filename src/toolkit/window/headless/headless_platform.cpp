@@ -2,7 +2,7 @@
 
 #include <thread>
 
-namespace toolkit {
+namespace toolkit::headless {
 
 // Without a timer nothing can come, so there is nothing to sleep for.
 void HeadlessPlatform::wait(int timeout_ms) {
@@ -11,8 +11,8 @@ void HeadlessPlatform::wait(int timeout_ms) {
     }
 }
 
-Platform::Frame HeadlessPlatform::frame() {
+Frame HeadlessPlatform::frame() {
     return frame_in(buffer_, size_);
 }
 
-}  // namespace toolkit
+}  // namespace toolkit::headless

@@ -5,7 +5,7 @@
 #include "toolkit/paint/pixels.hpp"
 #include "toolkit/window/platform.hpp"
 
-namespace toolkit {
+namespace toolkit::headless {
 
 class HeadlessPlatform : public Platform {
   public:
@@ -31,4 +31,4 @@ class HeadlessPlatform : public Platform {
     PixelBuffer buffer_;
 };
 
-}  // namespace toolkit
+}  // namespace toolkit::headless

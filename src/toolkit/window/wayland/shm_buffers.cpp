@@ -3,7 +3,6 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-#include <cstring>
 #include <utility>
 
 namespace toolkit::wayland {
@@ -127,15 +126,12 @@ void ShmBuffers::catch_up(Buffer& buffer) {
         return;
     }
     for (const PixelRect& area : buffer.stale.areas()) {
-        for (int y = area.y; y < area.bottom(); ++y) {
-            std::memcpy(&buffer.pixels.at(area.x, y), &latest_->pixels.at(area.x, y),
-                        static_cast<std::size_t>(area.width) * sizeof(std::uint32_t));
-        }
+        copy_area(latest_->pixels, buffer.pixels, area);
     }
     buffer.stale.clear();
 }
 
-ShmBuffers::Target ShmBuffers::take(Size pixels) {
+Frame ShmBuffers::take(Size pixels) {
     bool fresh = false;
     if (pixels != size_) {
         if (!remake(pixels)) {

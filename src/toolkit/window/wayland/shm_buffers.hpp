@@ -26,11 +26,7 @@ class ShmBuffers {
 
     // What to paint into, at this size. `fresh` tells that it holds nothing of what was
     // shown; `pixels` is empty while both buffers are on screen, or when there is no memory.
-    struct Target {
-        Pixels pixels;
-        bool fresh = false;
-    };
-    Target take(Size pixels);
+    Frame take(Size pixels);
     // The buffer last taken, painted where `changed` says, for the surface to show; null if
     // none was taken.
     wl_buffer* hand_over(const Region& changed);

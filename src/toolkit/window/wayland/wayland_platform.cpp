@@ -16,7 +16,7 @@
 #include "toolkit/window/wayland/wayland_platform.hpp"
 #include "toolkit/window/wayland/wayland_window.hpp"
 
-namespace toolkit {
+namespace toolkit::wayland {
 
 namespace {
 
@@ -60,7 +60,7 @@ class WaylandPlatform final : public Platform {
     }
 
     void wait(int timeout_ms) override;
-    bool end_requested() const override { return EndSignals::arrived(); }
+    bool end_requested() const override { return posix::EndSignals::arrived(); }
     std::optional<std::string> lost() const override { return connection_.lost(); }
     std::string frame_notice() const override { return toplevel_.decoration_notice(); }
 
@@ -84,7 +84,7 @@ void WaylandPlatform::wait(int timeout_ms) {
     }
     // Events already dispatched wait in input(), which the descriptor no longer shows.
     const int bound = events_arrived() ? 0 : until_next_repeat(timeout_ms);
-    const bool readable = EndSignals::wait_for(connection_.descriptor(), bound);
+    const bool readable = posix::EndSignals::wait_for(connection_.descriptor(), bound);
     read_from_compositor(readable);
 }
 
@@ -108,12 +108,12 @@ void WaylandPlatform::read_from_compositor(bool readable) {
     connection_.keyboard().repeat_if_due(Clock::now());
 }
 
-Platform::Frame WaylandPlatform::frame() {
+Frame WaylandPlatform::frame() {
     if (lost() || !toplevel_.placed()) {
         return {};
     }
     const Size pixels = toplevel_.pixels();
-    const wayland::ShmBuffers::Target target = buffers_.take(pixels);
+    const Frame target = buffers_.take(pixels);
     return {target.pixels, target.fresh};
 }
 
@@ -129,8 +129,7 @@ void WaylandPlatform::show_frame(const Region& changed) {
 
 }  // namespace
 
-std::unique_ptr<Platform> open_wayland_platform(const Application& application,
-                                                std::string& why_not) {
+std::unique_ptr<Platform> open_platform(const Application& application, std::string& why_not) {
     wl_log_set_handler_client(keep_wayland_log);
     DisplayPtr display(wl_display_connect(nullptr));
     if (!display) {
@@ -150,4 +149,4 @@ std::unique_ptr<Platform> open_wayland_platform(const Application& application,
     }
 }
 
-}  // namespace toolkit
+}  // namespace toolkit::wayland

@@ -5,11 +5,10 @@
 
 #include "toolkit/window/platform.hpp"
 
-namespace toolkit {
+namespace toolkit::wayland {
 
 // A window on the compositor WAYLAND_DISPLAY names; null, with the reason in `why_not`, when
 // it cannot be had, so that X11 can be tried next.
-std::unique_ptr<Platform> open_wayland_platform(const Application& application,
-                                                std::string& why_not);
+std::unique_ptr<Platform> open_platform(const Application& application, std::string& why_not);
 
-}  // namespace toolkit
+}  // namespace toolkit::wayland

@@ -71,7 +71,7 @@ void Toplevel::decorate(const std::string& application_id) {
     DecorationOwners::all().attach(nullptr, this);
     // With WAYLAND_DEBUG set, libwayland writes its trace there too: it is left to whoever
     // asked for it, libdecor's words with it.
-    std::optional<StderrCapture> capture;
+    std::optional<posix::StderrCapture> capture;
     if (std::getenv("WAYLAND_DEBUG") == nullptr) {
         capture.emplace();
     }

@@ -4,7 +4,7 @@
 
 #include "toolkit/window/key_names.hpp"
 
-namespace toolkit {
+namespace toolkit::wayland {
 
 namespace {
 
@@ -36,4 +36,4 @@ std::string key_name(xkb_state* state, xkb_keycode_t keycode, std::optional<int>
     return name.data();
 }
 
-}  // namespace toolkit
+}  // namespace toolkit::wayland

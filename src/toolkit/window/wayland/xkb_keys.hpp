@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-namespace toolkit {
+namespace toolkit::wayland {
 
 // The first of a keymap's layouts with Latin letters, worked out once per keymap.
 std::optional<int> latin_layout_of(xkb_keymap* keymap);
@@ -15,4 +15,4 @@ std::optional<int> latin_layout_of(xkb_keymap* keymap);
 // Empty for a key without a symbol.
 std::string key_name(xkb_state* state, xkb_keycode_t keycode, std::optional<int> latin_layout);
 
-}  // namespace toolkit
+}  // namespace toolkit::wayland

@@ -5,7 +5,7 @@
 
 #include "toolkit/paint/pixels.hpp"
 
-namespace toolkit {
+namespace toolkit::web {
 
 // An area of a frame's 0x00RRGGBB words as a canvas's bytes R, G, B, A, opaque, at the same
 // place in `into`, a picture of the frame's width: what the page puts on its canvas as it is.
@@ -21,4 +21,4 @@ inline void as_canvas_bytes(const Pixels& frame, const PixelRect& area, std::uin
     }
 }
 
-}  // namespace toolkit
+}  // namespace toolkit::web

@@ -5,7 +5,7 @@
 
 #include "toolkit/window/key_names.hpp"
 
-namespace toolkit {
+namespace toolkit::web {
 
 namespace {
 
@@ -86,4 +86,4 @@ std::string page_key_name(std::string_view key, std::string_view code, bool uppe
     return {};
 }
 
-}  // namespace toolkit
+}  // namespace toolkit::web

@@ -1,6 +1,6 @@
 // The page as a desktop: one canvas filling the viewport within its safe areas, its backing
 // store the device pixels it covers; keys, pointers, resizes and a change of ratio from the
-// page's own events (page.js). The page's host owns the loop: its timers and events call the
+// page's own events (page_window.js). The page's host owns the loop: its timers and events call the
 // hosted program's steps, as its main thread may never sleep. The page holds the platform and
 // the program it was handed, and gives them back with each call.
 #include <emscripten.h>
@@ -15,7 +15,7 @@
 #include "toolkit/window/web/web_keys.hpp"
 #include "toolkit/window/web/web_platform.hpp"
 
-namespace toolkit {
+namespace toolkit::web {
 
 namespace {
 
@@ -26,8 +26,8 @@ EM_JS(void, page_open, (unsigned background, void* platform), {
 EM_JS(void, page_close, (), { Toolkit.platform = 0; });
 EM_JS(void, page_host, (void* hosted), { Toolkit.host(hosted); });
 EM_JS(void, page_set_title, (const char* title), { document.title = UTF8ToString(title); });
-EM_JS(void, page_set_icon, (const unsigned* words, int width, int height, int stride), {
-    Toolkit.setIcon(HEAPU32, words >> 2, width, height, stride);
+EM_JS(void, page_set_icon, (const void* rgba, int width, int height), {
+    Toolkit.setIcon(rgba, width, height);
 });
 EM_JS(void, page_show, (), { Toolkit.show(); });
 EM_JS(int, page_css_width, (), { return Toolkit.cssWidth(); });
@@ -51,7 +51,9 @@ class WebPlatform final : public Platform {
 
     void set_title(const std::string& title) override { page_set_title(title.c_str()); }
     void set_icon(const Pixels& icon) override {
-        page_set_icon(icon.words, icon.width, icon.height, icon.stride);
+        std::vector<std::uint32_t> rgba(static_cast<std::size_t>(icon.width) * icon.height);
+        as_canvas_bytes(icon, icon.bounds(), rgba.data());
+        page_set_icon(rgba.data(), icon.width, icon.height);
     }
     // The page is the window: the board fits whatever viewport the browser gives it.
     void set_content_size(Size, Size) override {}
@@ -102,24 +104,24 @@ Input& page_input(void* platform) {
 
 }  // namespace
 
-std::unique_ptr<Platform> open_web_platform(const Application& application) {
+std::unique_ptr<Platform> open_platform(const Application& application) {
     return std::make_unique<WebPlatform>(application);
 }
 
-}  // namespace toolkit
+}  // namespace toolkit::web
 
-// Called by page.js, with the platform or the hosted program it was handed.
+// Called by the page's scripts, with the platform or the hosted program it was handed.
 extern "C" {
 
 // Whether the key is one the toolkit names; handed to the platform, when there is one, if so.
 EMSCRIPTEN_KEEPALIVE int toolkit_key(void* platform, const char* key, const char* code, int upper,
                                      int right, int repeat) {
-    std::string name = toolkit::page_key_name(key, code, upper != 0, right != 0);
+    std::string name = toolkit::web::page_key_name(key, code, upper != 0, right != 0);
     if (name.empty()) {
         return 0;
     }
     if (platform != nullptr) {
-        toolkit::page_input(platform).key(std::move(name), repeat != 0);
+        toolkit::web::page_input(platform).key(std::move(name), repeat != 0);
     }
     return 1;
 }
@@ -129,11 +131,12 @@ EMSCRIPTEN_KEEPALIVE void toolkit_pointer(void* platform, int phase, int pointer
     if (phase < 0 || phase > static_cast<int>(toolkit::PointerPhase::cancel)) {
         return;
     }
-    toolkit::page_input(platform).pointer(static_cast<toolkit::PointerPhase>(phase), pointer, x, y);
+    toolkit::web::page_input(platform).pointer(static_cast<toolkit::PointerPhase>(phase), pointer,
+                                               x, y);
 }
 
 EMSCRIPTEN_KEEPALIVE void toolkit_repaint(void* platform) {
-    toolkit::page_input(platform).repaint();
+    toolkit::web::page_input(platform).repaint();
 }
 
 // How long until the program next needs a step, in milliseconds: -1 when only an event can

@@ -4,9 +4,9 @@
 
 #include "toolkit/window/platform.hpp"
 
-namespace toolkit {
+namespace toolkit::web {
 
 // The page's canvas, its keys and pointers, its pixel ratio; the host owns the loop.
-std::unique_ptr<Platform> open_web_platform(const Application& application);
+std::unique_ptr<Platform> open_platform(const Application& application);
 
-}  // namespace toolkit
+}  // namespace toolkit::web

@@ -19,7 +19,7 @@
 #define CREATE_WAITABLE_TIMER_HIGH_RESOLUTION 0x00000002
 #endif
 
-namespace toolkit {
+namespace toolkit::win32 {
 
 namespace {
 
@@ -328,7 +328,7 @@ void Win32Platform::wait(int timeout_ms) {
     dispatch_messages();
 }
 
-Platform::Frame Win32Platform::frame() {
+Frame Win32Platform::frame() {
     const Size screen{GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN)};
     const Size size = frame_size_within(size_, screen);
     if (frame_.has_size(size.width, size.height)) {
@@ -353,8 +353,8 @@ void Win32Platform::show_frame(const Region& changed) {
 
 }  // namespace
 
-std::unique_ptr<Platform> open_win32_platform(const Application& application) {
+std::unique_ptr<Platform> open_platform(const Application& application) {
     return std::make_unique<Win32Platform>(application);
 }
 
-}  // namespace toolkit
+}  // namespace toolkit::win32

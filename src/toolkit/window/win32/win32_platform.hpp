@@ -4,9 +4,9 @@
 
 #include "toolkit/window/platform.hpp"
 
-namespace toolkit {
+namespace toolkit::win32 {
 
 // A window through user32, per-monitor DPI aware, its frame a DIB section.
-std::unique_ptr<Platform> open_win32_platform(const Application& application);
+std::unique_ptr<Platform> open_platform(const Application& application);
 
-}  // namespace toolkit
+}  // namespace toolkit::win32

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstring>
 
-namespace toolkit {
+namespace toolkit::x11 {
 
 namespace {
 
@@ -60,4 +60,4 @@ void PixelConversion::convert(const Pixels& frame, const PixelRect& area, XImage
     }
 }
 
-}  // namespace toolkit
+}  // namespace toolkit::x11

@@ -8,7 +8,7 @@
 
 #include "toolkit/paint/pixels.hpp"
 
-namespace toolkit {
+namespace toolkit::x11 {
 
 // The frame is native 32-bit words 0x00RRGGBB; where the server reads the same it goes out as
 // it is.
@@ -33,4 +33,4 @@ class PixelConversion {
     std::array<unsigned long, 256> blue_;
 };
 
-}  // namespace toolkit
+}  // namespace toolkit::x11

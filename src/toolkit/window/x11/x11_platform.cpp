@@ -24,7 +24,7 @@
 #include "toolkit/window/x11/x11_platform.hpp"
 #include "toolkit/window/x11/x11_server.hpp"
 
-namespace toolkit {
+namespace toolkit::x11 {
 
 namespace {
 
@@ -47,7 +47,7 @@ class X11Platform final : public Platform {
     void show() override;
 
     void wait(int timeout_ms) override;
-    bool end_requested() const override { return EndSignals::arrived(); }
+    bool end_requested() const override { return posix::EndSignals::arrived(); }
     std::optional<std::string> lost() const override { return lost_; }
 
     Frame frame() override;
@@ -262,7 +262,7 @@ void X11Platform::wait(int timeout_ms) {
     }
     const bool soon = events_waiting_ || events_arrived();
     const bool readable =
-        EndSignals::wait_for(ConnectionNumber(display_.get()), soon ? 0 : timeout_ms);
+        posix::EndSignals::wait_for(ConnectionNumber(display_.get()), soon ? 0 : timeout_ms);
     read_from_server(readable);
     read_in_wait_ = true;
 }
@@ -328,7 +328,7 @@ void X11Platform::translate(XEvent& event) {
     }
 }
 
-Platform::Frame X11Platform::frame() {
+Frame X11Platform::frame() {
     if (lost_) {
         return {};
     }
@@ -400,8 +400,8 @@ void X11Platform::drop_frame() {
 
 }  // namespace
 
-std::unique_ptr<Platform> open_x11_platform(const Application& application) {
+std::unique_ptr<Platform> open_platform(const Application& application) {
     return std::make_unique<X11Platform>(application);
 }
 
-}  // namespace toolkit
+}  // namespace toolkit::x11
