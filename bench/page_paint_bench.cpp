@@ -13,7 +13,7 @@
 
 #include "board.hpp"
 #include "toolkit/paint/paint.hpp"
-#include "toolkit/window/web/canvas_bytes.hpp"
+#include "toolkit/window/web/web_canvas_bytes.hpp"
 
 namespace {
 

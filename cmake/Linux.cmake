@@ -53,8 +53,8 @@ add_library(toolkit_x11 OBJECT src/toolkit/window/x11/x11_pixels.cpp src/toolkit
                             src/toolkit/window/x11/x11_platform.cpp)
 target_link_libraries(toolkit_x11 PRIVATE PkgConfig::X11)
 add_library(toolkit_wayland OBJECT
-  src/toolkit/window/wayland/xkb_keys.cpp
-  src/toolkit/window/wayland/shm_buffers.cpp
+  src/toolkit/window/wayland/wayland_xkb_keys.cpp
+  src/toolkit/window/wayland/wayland_shm_buffers.cpp
   src/toolkit/window/wayland/wayland_keyboard.cpp
   src/toolkit/window/wayland/wayland_connection.cpp
   src/toolkit/window/wayland/wayland_window.cpp

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "support/key_table.hpp"
-#include "toolkit/window/wayland/xkb_keys.hpp"
+#include "toolkit/window/wayland/wayland_xkb_keys.hpp"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include "toolkit/paint/coverage_oval.hpp"
 #include "toolkit/paint/gdi/gdi_rasterizer.hpp"
-#include "toolkit/system/win32/dib_section.hpp"
+#include "toolkit/system/win32/win32_dib_section.hpp"
 #include "toolkit/system/win32/win32_handles.hpp"
 
 namespace toolkit::gdi {

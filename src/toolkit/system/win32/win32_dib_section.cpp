@@ -1,4 +1,4 @@
-#include "toolkit/system/win32/dib_section.hpp"
+#include "toolkit/system/win32/win32_dib_section.hpp"
 
 namespace toolkit::win32 {
 

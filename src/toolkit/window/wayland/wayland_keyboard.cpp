@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "toolkit/window/wayland/xkb_keys.hpp"
+#include "toolkit/window/wayland/wayland_xkb_keys.hpp"
 
 namespace toolkit::wayland {
 

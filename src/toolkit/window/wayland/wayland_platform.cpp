@@ -11,9 +11,9 @@
 #include "toolkit/system/posix/end_signals.hpp"
 #include "toolkit/window/ms_until.hpp"
 #include "toolkit/window/platform.hpp"
-#include "toolkit/window/wayland/shm_buffers.hpp"
 #include "toolkit/window/wayland/wayland_connection.hpp"
 #include "toolkit/window/wayland/wayland_platform.hpp"
+#include "toolkit/window/wayland/wayland_shm_buffers.hpp"
 #include "toolkit/window/wayland/wayland_window.hpp"
 
 namespace toolkit::wayland {

@@ -1,4 +1,4 @@
-#include "toolkit/window/wayland/shm_buffers.hpp"
+#include "toolkit/window/wayland/wayland_shm_buffers.hpp"
 
 #include <sys/mman.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "toolkit/window/wayland/xkb_keys.hpp"
+#include "toolkit/window/wayland/wayland_xkb_keys.hpp"
 
 #include <array>
 

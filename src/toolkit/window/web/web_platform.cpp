@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "toolkit/paint/pixels.hpp"
-#include "toolkit/window/web/canvas_bytes.hpp"
+#include "toolkit/window/web/web_canvas_bytes.hpp"
 #include "toolkit/window/web/web_keys.hpp"
 #include "toolkit/window/web/web_platform.hpp"
 

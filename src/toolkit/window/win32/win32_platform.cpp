@@ -9,7 +9,7 @@
 #include <cmath>
 #include <deque>
 
-#include "toolkit/system/win32/dib_section.hpp"
+#include "toolkit/system/win32/win32_dib_section.hpp"
 #include "toolkit/system/win32/win32_handles.hpp"
 #include "toolkit/window/win32/win32_keys.hpp"
 #include "toolkit/window/win32/win32_platform.hpp"
