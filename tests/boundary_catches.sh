@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# The boundary check fails for each kind of crossing it is there to catch: each put into a copy
+# of the sources, one at a time, turns it red, and the copy as it is passes.
+#   boundary_catches.sh SOURCE_DIR
+set -uo pipefail
+source_dir=$(realpath "$1")
+check="$source_dir/tests/boundary.sh"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+status=0
+
+# A fresh copy of the sources with LINE added to FILE: the check must fail for REASON.
+#   crossing REASON FILE LINE
+crossing() {
+  rm -rf "$work/copy"
+  mkdir -p "$work/copy"
+  cp -r "$source_dir/src" "$source_dir/include" "$work/copy/"
+  printf '%s\n' "$3" >>"$work/copy/$2"
+  if bash "$check" "$work/copy" >"$work/said" 2>&1; then
+    echo "FAIL - the check let this pass: $1"
+    status=1
+  elif ! grep -q "FAIL - " "$work/said"; then
+    echo "FAIL - the check failed without saying why: $1"
+    status=1
+  fi
+}
+
+rm -rf "$work/copy" && mkdir -p "$work/copy" && cp -r "$source_dir/src" "$source_dir/include" "$work/copy/"
+bash "$check" "$work/copy" >/dev/null || { echo "FAIL - the sources as they are do not pass"; status=1; }
+crossing "the game including a private header" src/game/rules.cpp '#include "toolkit/paint/paint.hpp"'
+crossing "the toolkit naming the game" src/toolkit/window/loop.cpp '// snake'
+crossing "a core including a driver" src/toolkit/window/window.cpp \
+  '#include "toolkit/window/x11/x11_platform.hpp"'
+crossing "a core including a system part" src/toolkit/sound/tone.cpp \
+  '#include "toolkit/system/posix/end_signals.hpp"'
+crossing "a core including the seams" src/toolkit/window/window.cpp '#include "toolkit/testing.hpp"'
+crossing "a driver including another driver" src/toolkit/window/x11/x11_platform.cpp \
+  '#include "toolkit/paint/cairo/cairo_rasterizer.hpp"'
+crossing "a driver including another subsystem's core" src/toolkit/sound/sdl/sdl_sound_device.cpp \
+  '#include "toolkit/window/platform.hpp"'
+crossing "a driver including a driver of its own subsystem" src/toolkit/window/x11/x11_server.cpp \
+  '#include "toolkit/window/wayland/wayland_platform.hpp"'
+crossing "system/ including a core" src/toolkit/system/posix/end_signals.cpp \
+  '#include "toolkit/window/platform.hpp"'
+((status == 0)) && echo "ok - the boundary check fails for every kind of crossing"
+exit "$status"
