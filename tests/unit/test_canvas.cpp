@@ -3,6 +3,7 @@
 #include <iterator>
 #include <string>
 
+#include "support/skips.hpp"
 #include "toolkit/canvas.hpp"
 #include "toolkit/testing.hpp"
 
@@ -56,6 +57,7 @@ TEST(Canvas, SetTextChangesInPlaceAndMarksDirty) {
 }
 
 TEST(Colour, ParsesHexAndWhiteAndRejectsTheRest) {
+    SKIP_WITHOUT_EXCEPTIONS();
     EXPECT_EQ(Colour::parse("#ff0080"), (Colour{255, 0, 128, true}));
     EXPECT_EQ(Colour::parse("#4CAF50"), Colour::parse("#4caf50"));
     EXPECT_EQ(Colour::parse("white"), (Colour{255, 255, 255, true}));
@@ -99,6 +101,7 @@ TEST(Canvas, KeptColoursAndTagsTellEveryCharacterApart) {
 
 // A colour that cannot be read is refused before anything is made of it.
 TEST(Canvas, ABadColourLeavesNoItem) {
+    SKIP_WITHOUT_EXCEPTIONS();
     toolkit::Canvas canvas(600, 400, "#000000");
     EXPECT_THROW(canvas.create_rectangle(0, 0, 20, 20, "#4caf5", "", "snake"),
                  std::invalid_argument);

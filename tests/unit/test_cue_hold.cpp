@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "support/scripted_sound_device.hpp"
+#include "support/skips.hpp"
 #include "toolkit/sound/headless/headless_sound.hpp"
 #include "toolkit/sound/sound_output.hpp"
 #include "toolkit/testing.hpp"
@@ -33,6 +34,9 @@ void PrintTo(const SoundKind& kind, std::ostream* out) {
 class CueHoldsTheGame : public ::testing::TestWithParam<SoundKind> {
   protected:
     void SetUp() override {
+        if (GetParam().fed_by_our_thread) {
+            SKIP_WITHOUT_THREADS();
+        }
         window.create_canvas(600, 400, "#1a1a1a");
         if (GetParam().fed_by_our_thread) {
             toolkit::testing::sound_through(

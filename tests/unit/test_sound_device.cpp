@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "support/scripted_sound_device.hpp"
+#include "support/skips.hpp"
 #include "toolkit/sound/audio_thread.hpp"
 #include "toolkit/sound/sound_output.hpp"
 #include "toolkit/testing.hpp"
@@ -45,7 +46,16 @@ void PrintTo(const DeviceCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-class SoundDeviceTest : public ::testing::TestWithParam<DeviceCase> {};
+// Each on our audio thread.
+class SoundDeviceTest : public ::testing::TestWithParam<DeviceCase> {
+  protected:
+    void SetUp() override { SKIP_WITHOUT_THREADS(); }
+};
+
+class SoundDevice : public ::testing::Test {
+  protected:
+    void SetUp() override { SKIP_WITHOUT_THREADS(); }
+};
 
 std::unique_ptr<toolkit::Tone> tone_on(const Script& script, std::shared_ptr<Record> record,
                                        const toolkit::SoundTimings& timings) {
@@ -208,7 +218,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(SoundDevice, ANewCueOnASlowDeviceLeavesAtMostOneCueToBeHeard) {
+TEST_F(SoundDevice, ANewCueOnASlowDeviceLeavesAtMostOneCueToBeHeard) {
     auto record = std::make_shared<Record>();
     {
         const auto tone = tone_on(Script{milliseconds(0), milliseconds(250), {}}, record,
@@ -223,7 +233,7 @@ TEST(SoundDevice, ANewCueOnASlowDeviceLeavesAtMostOneCueToBeHeard) {
 }
 
 // A device that takes its samples in blocks gets a cue whole, behind one lead of silence.
-TEST(SoundDevice, TheTonesOfACueJoinOnADeviceThatTakesBlocks) {
+TEST_F(SoundDevice, TheTonesOfACueJoinOnADeviceThatTakesBlocks) {
     auto record = std::make_shared<Record>();
     Script script;
     script.block = 1024;
@@ -242,7 +252,7 @@ TEST(SoundDevice, TheTonesOfACueJoinOnADeviceThatTakesBlocks) {
 
 // Closing the game waits for the sound thread only while it might be stuck in the sound system;
 // a thread that is not, even one a busy machine has not run yet, is waited for and joined.
-TEST(SoundDevice, StoppingWaitsForAnIdleThreadHoweverShortTheGrace) {
+TEST_F(SoundDevice, StoppingWaitsForAnIdleThreadHoweverShortTheGrace) {
     auto record = std::make_shared<Record>();
     std::thread runner;
     const auto audio = toolkit::AudioThread::start(support::scripted_device(Script{}, record),
@@ -251,7 +261,7 @@ TEST(SoundDevice, StoppingWaitsForAnIdleThreadHoweverShortTheGrace) {
     runner.join();
 }
 
-TEST(SoundDevice, StoppingLeavesAThreadStuckInTheSoundSystemAfterTheGrace) {
+TEST_F(SoundDevice, StoppingLeavesAThreadStuckInTheSoundSystemAfterTheGrace) {
     auto record = std::make_shared<Record>();
     Script script;
     script.close_takes = milliseconds(1500);
@@ -272,7 +282,7 @@ TEST(SoundDevice, StoppingLeavesAThreadStuckInTheSoundSystemAfterTheGrace) {
     EXPECT_EQ(record->closes, 1);
 }
 
-TEST(SoundDevice, TheDeviceClosesOnceTheGameIsQuiet) {
+TEST_F(SoundDevice, TheDeviceClosesOnceTheGameIsQuiet) {
     auto record = std::make_shared<Record>();
     toolkit::SoundTimings timings;
     timings.linger = milliseconds(100);
