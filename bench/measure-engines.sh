@@ -19,8 +19,8 @@ page=$PWD/build-web/coilrun.html
 
 for engine in $engines; do
   (
-    source tests/e2e/harness.sh "$page" "$PWD/build-test/tests/coilrun_probe"
-    source tests/e2e/look.sh
+    source tests/e2e/lib/harness.sh "$page" "$PWD/build-test/tests/coilrun_probe"
+    source tests/e2e/lib/look.sh
     source tests/e2e/drivers/base.sh
     source "tests/e2e/drivers/$engine.sh"
     tear_down_with desktop_down

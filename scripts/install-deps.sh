@@ -34,7 +34,7 @@ fi
 # Firefox is driven through puppeteer-core, from the npm registry at the version its lock
 # names, into the checks' own folder.
 install_firefox_driver() {
-  local folder=tests/e2e/firefox
+  local folder=tests/e2e/drivers/firefox_server
   if [[ -f "$folder/node_modules/.package-lock.json" ]] &&
     cmp -s <(sed -n '/"node_modules\//,$p' "$folder/package-lock.json") \
       <(sed -n '/"node_modules\//,$p' "$folder/node_modules/.package-lock.json"); then

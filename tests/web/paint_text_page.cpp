@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "../e2e/text_alone.hpp"
+#include "../e2e/probe/text_alone.hpp"
 #include "toolkit/window/web/web_canvas_bytes.hpp"
 
 extern "C" EMSCRIPTEN_KEEPALIVE const std::uint32_t* paint_text(int width, int height, double x,

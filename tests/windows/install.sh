@@ -7,7 +7,7 @@ BUILD=$1
 WINE_RUN=$3
 VERSION=$4
 NEWER=$5
-source "$(dirname "$0")/../e2e/lib.sh" "$BUILD/coilrun.exe" "$2"
+source "$(dirname "$0")/../e2e/lib/desktop_suite.sh" "$BUILD/coilrun.exe" "$2"
 SOURCE=$(cd "$(dirname "$0")/../.." && pwd)
 MSI=$BUILD/coilrun-$VERSION-x64.msi
 ZIP=$BUILD/coilrun-$VERSION-x64.zip

@@ -14,6 +14,9 @@
 # What a driver may give, with its default:
 #   NEEDS_X=1                 0: neither the desktop nor its pictures need the private X server
 #   desktop_down              nothing to stop
+#   pause_desktop, resume_desktop
+#                             fail: the desktop's server stopped as a server that hangs is, and
+#                             let go again
 #   hold_key KEY SECONDS      fails: a desktop whose driver cannot hold a key down says so
 #   picture_source            the window $WID, where the probe reads the picture (look.sh)
 #   picture_box_of "X Y W H"  where the picture lies, given the box of its background the probe
@@ -45,15 +48,25 @@ NEEDS_X=1
 PAGE_CLOSES=1
 unset PIECES_MAY_BE_THE_DESKTOPS CUES_IN_ORDER_ONLY
 
-# A verb only the driver can give: until it does, a call fails and says so.
-driver_must_give() {
-  local verb
-  for verb in "$@"; do
-    eval "$verb() { echo \"       the \${DESKTOP_NAME:-desktop}'s driver gives no $verb\"; return 1; }"
-  done
+# A verb only the driver can give: until it does, a call fails and says which.
+not_given() {
+  echo "       the ${DESKTOP_NAME:-desktop}'s driver gives no ${FUNCNAME[1]}"
+  return 1
 }
-driver_must_give desktop_up game_up keys game_title ask_to_close
-driver_must_give phone turn_phone finger_down finger_to finger_up swipe pinch
+desktop_up() { not_given; }
+game_up() { not_given; }
+keys() { not_given; }
+game_title() { not_given; }
+ask_to_close() { not_given; }
+pause_desktop() { not_given; }
+resume_desktop() { not_given; }
+phone() { not_given; }
+turn_phone() { not_given; }
+finger_down() { not_given; }
+finger_to() { not_given; }
+finger_up() { not_given; }
+swipe() { not_given; }
+pinch() { not_given; }
 TOUCH_KIND=
 
 desktop_down() { :; }
@@ -77,8 +90,7 @@ start_x() {
   require_tools Xvfb xdotool xwininfo
   Xvfb -displayfd 3 -screen 0 "2000x1500x${E2E_DEPTH:-24}" -nolisten tcp -noreset 3>"$WORK/display" 2>"$WORK/xvfb.log" &
   XVFB_PID=$!
-  display_named() { [[ -s "$WORK/display" ]]; }
-  if ! within 5 display_named; then
+  if ! within 5 file_written "$WORK/display"; then
     echo "e2e: the X server did not start:"
     sed 's/^/    /' "$WORK/xvfb.log"
     exit 1
@@ -146,8 +158,7 @@ stop_process() {
   STOPPED_STATUS=0
   [[ -n "$pid" ]] || return 0
   kill -"$signal" "$pid" 2>/dev/null || true
-  gone() { ! kill -0 "$pid" 2>/dev/null; }
-  if ! within "$seconds" gone; then
+  if ! within "$seconds" process_gone "$pid"; then
     kill -CONT "$pid" 2>/dev/null || true
     kill -KILL "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true

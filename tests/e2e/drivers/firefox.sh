@@ -4,7 +4,7 @@
 # Usage: source drivers/firefox.sh, the page being $COILRUN.
 require_tools node firefox-esr
 source "$(dirname "${BASH_SOURCE[0]}")/webdriver.sh"
-FIREFOX_SERVER=$(dirname "${BASH_SOURCE[0]}")/../firefox
+FIREFOX_SERVER=$(dirname "${BASH_SOURCE[0]}")/firefox_server
 if [[ ! -d "$FIREFOX_SERVER/node_modules/puppeteer-core" ]]; then
   echo "e2e: Firefox's driver needs puppeteer-core: scripts/install-deps.sh --test installs it"
   exit 1

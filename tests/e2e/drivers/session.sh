@@ -8,8 +8,7 @@ stop_compositor() {
   # compositor slow to end on SIGTERM is not waited for.
   if [[ -n "$COMPOSITOR_PID" ]]; then
     kill -- "-$COMPOSITOR_PID" 2>/dev/null
-    gone() { ! kill -0 -- "-$COMPOSITOR_PID" 2>/dev/null; }
-    within 2 gone || kill -KILL -- "-$COMPOSITOR_PID" 2>/dev/null
+    within 2 group_gone "$COMPOSITOR_PID" || kill -KILL -- "-$COMPOSITOR_PID" 2>/dev/null
     wait "$COMPOSITOR_PID" 2>/dev/null || true
   fi
   COMPOSITOR_PID=
@@ -34,8 +33,7 @@ start_compositor() {
   launch "$name" setsid dbus-run-session -- "$@"
   COMPOSITOR_PID=$LAUNCHED
   own_group "$COMPOSITOR_PID"
-  socket_made() { [[ -S "$XDG_RUNTIME_DIR/coilrun-$name" ]]; }
-  came_up "$name" 10 socket_made || return 1
+  came_up "$name" 10 socket_there "$XDG_RUNTIME_DIR/coilrun-$name" || return 1
   within 10 window_appears "$title" || { echo "       no window titled $title"; return 1; }
 }
 

@@ -43,15 +43,19 @@ CONFIG
   launch sway as_nobody env WLR_BACKENDS=x11 WLR_RENDERER=pixman WLR_X11_OUTPUTS=1 \
     sway --config "$RUN/config"
   SWAY_PID=$LAUNCHED
-  up() {
-    SOCKET=$(find "$RUN" -maxdepth 1 -name 'wayland-*' -type s -printf '%f\n' | head -1)
-    IPC=$(find "$RUN" -maxdepth 1 -name 'sway-ipc.*.sock' -type s | head -1)
-    [[ -n "$SOCKET" && -n "$IPC" ]] && (as_nobody swaymsg -t get_version >/dev/null 2>&1)
-  }
-  came_up sway 10 up || return 1
-  # Its output window carries no name; it is the one of the output's size.
-  output_window() { WID=$(xwininfo -root -children | awk '/ 1400x1000\+/ { print $1; exit }'); [[ -n "$WID" ]]; }
-  within 5 output_window || { echo "       sway showed no output window"; return 1; }
+  came_up sway 10 sway_answers || return 1
+  within 5 sway_output_window || { echo "       sway showed no output window"; return 1; }
+}
+# Its Wayland socket and its IPC's found in its runtime folder, and sway answering on them.
+sway_answers() {
+  SOCKET=$(find "$RUN" -maxdepth 1 -name 'wayland-*' -type s -printf '%f\n' | head -1)
+  IPC=$(find "$RUN" -maxdepth 1 -name 'sway-ipc.*.sock' -type s | head -1)
+  [[ -n "$SOCKET" && -n "$IPC" ]] && (as_nobody swaymsg -t get_version >/dev/null 2>&1)
+}
+# Its output window carries no name; it is the one of the output's size.
+sway_output_window() {
+  WID=$(xwininfo -root -children | awk '/ 1400x1000\+/ { print $1; exit }')
+  [[ -n "$WID" ]]
 }
 stop_sway() {
   stop_game

@@ -11,6 +11,18 @@ fi
 # $1: the compositor's socket; what follows runs the game (as another user, say). The protocol
 # is traced unless WAYLAND_TRACE is empty, for a check of what the game alone writes.
 WAYLAND_TRACE=client
+# A compositor may animate a window as it maps it (weston zooms it in: its picture shows
+# 1198 x 798 at 2x for a moment on a busy machine): the box is taken once two looks agree,
+# the one before kept in SETTLED_BOX.
+SETTLED_BOX=
+picture_settled() {
+  find_picture && ((AREA_H >= 100)) || return 1
+  [[ "$PROBE_AREA" == "$SETTLED_BOX" ]] && return 0
+  SETTLED_BOX=$PROBE_AREA
+  sleep 0.1
+  return 1
+}
+
 wayland_game_up() {
   local socket=$1
   shift
@@ -18,17 +30,8 @@ wayland_game_up() {
     "$COILRUN" >"$WORK/game.log" 2>&1 &
   GAME_PID=$!
   unset PROBE_AREA
-  # A compositor may animate a window as it maps it (weston zooms it in: its picture shows
-  # 1198 x 798 at 2x for a moment on a busy machine): the box is taken once two looks agree.
-  local last_box=
-  picture_settled() {
-    find_picture && ((AREA_H >= 100)) || return 1
-    [[ "$PROBE_AREA" == "$last_box" ]] && return 0
-    last_box=$PROBE_AREA
-    sleep 0.1
-    return 1
-  }
-  within 10 picture_settled || { echo "       no picture in the output${last_box:+: last seen at $last_box}"; return 1; }
+  SETTLED_BOX=
+  within 10 picture_settled || { echo "       no picture in the output${SETTLED_BOX:+: last seen at $SETTLED_BOX}"; return 1; }
   echo "       the picture lies at $PROBE_AREA (x y width height) in the compositor's output"
   eventually has_drawn_a_snake || return 1
   focus_picture

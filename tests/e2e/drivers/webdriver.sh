@@ -27,6 +27,7 @@ run_script() {
   in_session POST /execute/sync "{\"script\": \"${script//\"/\\\"}\", \"args\": []}" | value_of
 }
 
+webdriver_ready() { webdriver GET /status | grep -q '"ready":true'; }
 # Starts a WebDriver server on a free port and opens its session with these capabilities: its
 # log in $WORK/NAME.log. A server that ends at once, as when another program took its port
 # first, is started again on another.   open_session NAME CAPABILITIES COMMAND... (the port
@@ -34,13 +35,12 @@ run_script() {
 open_session() {
   local name=$1 capabilities=$2 port try
   shift 2
-  answers() { webdriver GET /status | grep -q '"ready":true'; }
   for try in 1 2 3; do
     port=$(free_port)
     launch "$name" "$@" --port="$port"
     DRIVER_PID=$LAUNCHED
     DRIVER_URL=http://127.0.0.1:$port
-    came_up "$name" 10 answers && break
+    came_up "$name" 10 webdriver_ready && break
     kill -0 "$DRIVER_PID" 2>/dev/null && return 1
     ((try < 3)) || return 1
     echo "       $name ended as it started; again on another port"
@@ -198,10 +198,10 @@ canvas_is() {
 # whole suite so that the origin stays the same; what it was asked in $WORK/http.log.
 SERVE_PORT=$(free_port)
 SERVER_PID=
+serving() { curl -s -o /dev/null "http://127.0.0.1:$SERVE_PORT/"; }
 serve_folder() {
   python3 -m http.server "$SERVE_PORT" --bind 127.0.0.1 --directory "$1" >>"$WORK/http.log" 2>&1 &
   SERVER_PID=$!
-  serving() { curl -s -o /dev/null "http://127.0.0.1:$SERVE_PORT/"; }
   within 5 serving || { echo "       the server did not start"; stop_serving; return 1; }
 }
 stop_serving() {

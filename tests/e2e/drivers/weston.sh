@@ -7,6 +7,8 @@ DESKTOP_NAME=weston
 SCALES="1 2"
 WESTON_PID=
 WESTON_SCALE=1
+weston_answers() { WAYLAND_DISPLAY=coilrun-weston timeout 3 weston-info >/dev/null 2>&1; }
+
 # $1: the output's scale; $2: its shell; $3: its backend, "x11" (an output window in the
 # private X server, and a keyboard seat) or "headless" (neither); what follows goes to weston.
 start_weston() {
@@ -22,16 +24,16 @@ start_weston() {
   launch weston weston --backend="$backend-backend.so" --shell="$shell-shell.so" \
     --socket=coilrun-weston --scale="$1" --idle-time=0 --config="$WORK/weston.ini" "${@:4}"
   WESTON_PID=$LAUNCHED
-  socket_up() { [[ -S "$XDG_RUNTIME_DIR/coilrun-weston" ]]; }
-  came_up weston 10 socket_up || return 1
+  came_up weston 10 socket_there "$XDG_RUNTIME_DIR/coilrun-weston" || return 1
   # The socket comes before weston answers on it: on a busy machine its start (its renderer,
   # its shell) once kept the game's first roundtrip waiting past the game's own bound.
-  answers() { WAYLAND_DISPLAY=coilrun-weston timeout 3 weston-info >/dev/null 2>&1; }
-  came_up weston 20 answers || return 1
+  came_up weston 20 weston_answers || return 1
   [[ "$backend" == x11 ]] || return 0
   WID=$(timeout 10 xdotool search --sync --class 'Weston Compositor' | head -1)
   [[ -n "$WID" ]] || { echo "       weston showed no output window"; return 1; }
 }
+pause_desktop() { kill -STOP "$WESTON_PID"; }
+resume_desktop() { kill -CONT "$WESTON_PID"; }
 stop_weston() {
   stop_process "$WESTON_PID" 5
   WESTON_PID=

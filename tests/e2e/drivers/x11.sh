@@ -18,6 +18,8 @@ start_game() {
 keys() { keys_into_x "$@"; }
 hold_key() { hold_key_in_x "$@"; }
 close_window() { probe "$WID" close; }
+pause_desktop() { kill -STOP "$XVFB_PID"; }
+resume_desktop() { kill -CONT "$XVFB_PID"; }
 
 DESKTOP_NAME=X11
 # A desktop scaled up tells its programs so through Xft.dpi.

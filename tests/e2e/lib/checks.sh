@@ -4,13 +4,15 @@
 # Sourced after harness.sh, look.sh, moves.sh, pulse.sh, drivers/base.sh and the driver.
 
 # The picture's size in pixels at a scale.
-size_at() { awk -v s="$1" 'BEGIN { printf "%d %d\n", 600 * s + 0.5, 400 * s + 0.5 }'; }
+size_at() {
+  awk -v s="$1" -v w="$GAME_WIDTH" -v h="$GAME_HEIGHT" 'BEGIN { printf "%d %d\n", w * s + 0.5, h * s + 0.5 }'
+}
 
 title_is_the_games() {
   local title
   title=$(game_title)
   echo "       titled \"$title\""
-  [[ "$title" == '🐍 Coilrun' ]]
+  [[ "$title" == "$GAME_TITLE" ]]
 }
 
 picture_is_sized() {
@@ -43,9 +45,9 @@ head_track() {
 # between the first and the last change seen. The first picture is not timed: it may have
 # been shown a while before the first look.
 rate_of_track() {
-  awk 'NR == 1 { last = $2; next }
+  awk -v columns="$GAME_COLUMNS" 'NR == 1 { last = $2; next }
        NR == 2 { t0 = $1; last = $2; next }
-       { step = $2 - last; if (step < 0) step += 30; walked += step; last = $2; t = $1 }
+       { step = $2 - last; if (step < 0) step += columns; walked += step; last = $2; t = $1 }
        END { if (t > t0) printf "%.1f %d %.2f\n", walked / (t - t0), walked, t - t0; else print "0 0 0" }'
 }
 # From a new game's first picture, the head followed along row 5 for two seconds.
@@ -60,15 +62,19 @@ steps_a_second() {
 sound_label_toggles() {
   local on
   restart_clear_of_labels || return 1
-  on=$(region 440 5 600 35)
+  # shellcheck disable=SC2086
+  on=$(region $SOUND_BOX)
   keys s
-  eventually text_shown 530 20 12 "(S)Sound: OFF" 440 5 600 35 || return 1
+  # shellcheck disable=SC2086
+  eventually text_shown $SOUND_LABEL "(S)Sound: OFF" $SOUND_BOX || return 1
   keys shift+s
-  eventually region_is 440 5 600 35 "$on"
+  # shellcheck disable=SC2086
+  eventually region_is $SOUND_BOX "$on"
 }
 
 no_banner_and_score_0() {
-  [[ "$(banner_white)" == 0 ]] && text_shown 50 20 14 "Score: 0" 0 5 110 35
+  # shellcheck disable=SC2086
+  [[ "$(banner_white)" == 0 ]] && text_shown $SCORE_LABEL "Score: 0" $SCORE_BOX
 }
 banner_stays_and_space_restarts() {
   game_over_until 1.5 game_over_banner_up || return 1
@@ -119,7 +125,7 @@ run_shared_checks() {
   game_up || { fail "the game showed" "no picture of the game"; desktop_down; return; }
   # Ending a game is timed only where a close is checked: a page has none to time.
   if ((PAGE_CLOSES)); then measure_baselines game_up; else measure_baselines; fi
-  check "the window is titled \"🐍 Coilrun\"" title_is_the_games
+  check "the window is titled \"$GAME_TITLE\"" title_is_the_games
   retry "the picture is $(size_at "$first" | tr ' ' x) pixels, every segment sharp" 3 \
     "$RACE_MAPPED" sharp_at_its_size "$first"
   retry "by itself the snake steps about ten times a second along its row" 2 "$RACE_STEP" \

@@ -4,5 +4,5 @@
 source "$(dirname "${BASH_SOURCE[0]}")/harness.sh" "$@"
 source "$(dirname "${BASH_SOURCE[0]}")/look.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/moves.sh"
-source "$(dirname "${BASH_SOURCE[0]}")/drivers/base.sh"
-source "$(dirname "${BASH_SOURCE[0]}")/drivers/x11.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../drivers/base.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../drivers/x11.sh"

@@ -76,13 +76,13 @@ watch_over_the_suite() {
 
 # What a suite stops in its own way before the rest is ended (a compositor, a sound server),
 # each step run whatever came of the one before, so that a step that fails cannot leave the
-# X server or anything else behind.   tear_down_with COMMAND...
+# X server or anything else behind.   tear_down_with FUNCTION
 TEARDOWN=()
-tear_down_with() { TEARDOWN+=("$*"); }
+tear_down_with() { TEARDOWN+=("$1"); }
 cleanup() {
   local step
   for step in ${TEARDOWN[@]+"${TEARDOWN[@]}"}; do
-    eval "$step" || true
+    "$step" || true
   done
   [[ -n "$GAME_PID" ]] && kill "$GAME_PID" 2>/dev/null || true
   [[ -n "$XVFB_PID" ]] && kill "$XVFB_PID" 2>/dev/null || true
@@ -230,9 +230,14 @@ under() { awk -v t="$1" -v l="$2" 'BEGIN { exit !(t < l) }'; }
 
 # Waits up to $1 seconds for the game to end, timed from $2 (an $EPOCHREALTIME); sets
 # ENDED_STATUS and ENDED_AFTER, and fails while it still runs.
+# Conditions to wait for, with what they are about as their arguments.
+process_gone() { ! kill -0 "$1" 2>/dev/null; }
+group_gone() { ! kill -0 -- "-$1" 2>/dev/null; }
+file_written() { [[ -s "$1" ]]; }
+socket_there() { [[ -S "$1" ]]; }
+file_grown_past() { (($(stat -c %s "$1" 2>/dev/null || echo 0) > $2)); }
 await_end() {
-  game_gone() { ! kill -0 "$GAME_PID" 2>/dev/null; }
-  if ! POLL=0.01 within "$1" game_gone; then
+  if ! POLL=0.01 within "$1" process_gone "$GAME_PID"; then
     echo "       still running after $1 s"
     return 1
   fi

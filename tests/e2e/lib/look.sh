@@ -2,6 +2,16 @@
 # picture_source says it is: a window, or a PNG the driver has just taken.
 # Sourced by the suites after harness.sh.
 
+# The game's own geometry, as the probe reads it off the game: its board, its title, and where
+# each label's text is centred with its size, "X Y POINTS"; and the boxes the checks look at
+# each label in, in board coordinates.
+read -r GAME_WIDTH GAME_HEIGHT GAME_COLUMNS GAME_ROWS < <(SDL_AUDIODRIVER=none "$PROBE" game size)
+GAME_TITLE=$(SDL_AUDIODRIVER=none "$PROBE" game title)
+SCORE_LABEL=$(SDL_AUDIODRIVER=none "$PROBE" game label score)
+SOUND_LABEL=$(SDL_AUDIODRIVER=none "$PROBE" game label sound)
+SCORE_BOX="0 5 110 35"
+SOUND_BOX="440 5 600 35"
+
 cells() { probe "$(picture_source)" cells; }
 white_in() { probe "$(picture_source)" white "$@"; }
 region() { probe "$(picture_source)" region "$@"; }

@@ -4,17 +4,18 @@
 
 # Presses Space and waits for the new game's picture: no banner, a snake, and food that moved.
 # Answers 1 when none came, or when the new food happens to lie where the old one was.
+# No banner, and a snake of three or more with its food away from $1, a food cell before.
+new_game_drawn() {
+  [[ "$(banner_white)" == 0 ]] || return 1
+  local picture
+  picture=$(cells)
+  [[ "$(food_in <<<"$picture")" != "$1" && "$(segments_in <<<"$picture")" -ge 3 ]]
+}
 start_a_new_game() {
   local before
   before=$(food_cell)
   keys space
-  new_game_drawn() {
-    [[ "$(banner_white)" == 0 ]] || return 1
-    local picture
-    picture=$(cells)
-    [[ "$(food_in <<<"$picture")" != "$before" && "$(segments_in <<<"$picture")" -ge 3 ]]
-  }
-  eventually new_game_drawn
+  eventually new_game_drawn "$before"
 }
 
 # Starts new games until the food lies clear of the two labels along the top, so that their
@@ -35,9 +36,10 @@ restart_clear_of_labels() {
 # A new game clear of the labels, whose pixels are then the game's own painting of "Score: 0"
 # and "(S)Sound: ON".
 restart_shows_fresh_labels() {
+  # shellcheck disable=SC2086
   restart_clear_of_labels &&
-    eventually text_shown 50 20 14 "Score: 0" 0 5 110 35 &&
-    text_shown 530 20 12 "(S)Sound: ON" 440 5 600 35
+    eventually text_shown $SCORE_LABEL "Score: 0" $SCORE_BOX &&
+    text_shown $SOUND_LABEL "(S)Sound: ON" $SOUND_BOX
 }
 # Starts new games until the food lies in the snake's row, so that it eats within 30 ticks.
 # One start in twenty puts it there: 150 starts miss one time in two thousand.
@@ -57,12 +59,12 @@ restart_with_food_ahead() {
 # from before the Space that started the game. Answers 2 when no food came in the snake's row,
 # the snake did not come to eat, or Up and Left missed their tick.
 recorded_bytes() { stat -c %s "$WORK/mixed.raw"; }
+recording_past() { (($(recorded_bytes) > $1)); }
+eaten() { [[ "$(segment_count)" -ge 4 ]]; }
 eat_then_game_over() {
   restart_with_food_ahead || { echo "       no food came in the snake's row"; return 2; }
   local before=$START_MARK tones
-  recording_past() { (($(recorded_bytes) > before)); }
-  within 2 recording_past || { echo "       the recording does not run"; return 1; }
-  eaten() { [[ "$(segment_count)" -ge 4 ]]; }
+  within 2 recording_past "$before" || { echo "       the recording does not run"; return 1; }
   within 4 eaten || { echo "       the snake did not eat"; return 2; }
   sleep 0.3
   keys Up Left
@@ -119,7 +121,8 @@ refuses_reversal() {
 label_flips_while_s_is_held() {
   (sleep 0.1 && hold_key s 1) &
   local holder=$! flips
-  flips=$(probe "$WID" changes 440 5 600 35 1.4)
+  # shellcheck disable=SC2086
+  flips=$(probe "$WID" changes $SOUND_BOX 1.4)
   wait "$holder"
   echo "       the sound label changed $flips times"
   [[ "$flips" -ge 5 ]]
@@ -127,6 +130,17 @@ label_flips_while_s_is_held() {
 
 # $1, when given: how long a game held by its display (in the middle of a write to a server
 # that stopped answering) may take more, the grace it gives its loop before ending without it.
+# A desktop's server that has stopped answering holds nothing: the game ends on SIGTERM, a
+# moment after its grace. $1: how long the server is stopped before, long enough for the
+# game's requests to fill the connection and hold it in a write.
+ends_on_sigterm_with_the_desktop_stopped() {
+  pause_desktop || return 1
+  sleep "$1"
+  local ended=0
+  ends_on_sigterm "$HELD_GRACE" || ended=1
+  resume_desktop
+  return $ended
+}
 ends_on_sigterm() {
   local asked=$EPOCHREALTIME held=${1:-0}
   kill -TERM "$GAME_PID"

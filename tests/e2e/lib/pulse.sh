@@ -13,6 +13,8 @@ stop_sound_server() {
   READER_PID=
 }
 
+pulse_answers() { pactl info >/dev/null 2>&1; }
+
 # In its own runtime directory, where the game looks for it as for a desktop's server. Its one
 # sink is a pipe read at the pace of a sound card, so the recording holds what it mixed; with
 # "null" as $1, the null sink a machine without a sound card has, slow to start a stream.
@@ -32,8 +34,7 @@ start_sound_server() {
   PA_PID=$!
   cat "$WORK/mixed.fifo" >"$WORK/mixed.raw" &
   READER_PID=$!
-  answers() { pactl info >/dev/null 2>&1; }
-  within 5 answers && return 0
+  within 5 pulse_answers && return 0
   echo "the sound server did not start:" >&2
   cat "$WORK/pulse.log" >&2
   return 1

@@ -12,6 +12,10 @@
 //                                      fill; prints "N segments, M blended pixels", exits 0 only
 //                                      when M is 0
 //   probe SOURCE save PATH             the whole picture as a PNG
+//   probe SOURCE outside_circle PERCENT RRGGBB
+//                                      how many pixels outside the circle about the centre, of
+//                                      PERCENT of the side as its radius, are not that colour;
+//                                      exits 0 only when none are
 //   probe SOURCE light X1 Y1 X2 Y2     how many pixels in the box are light enough to be text
 //   probe SOURCE picture               where the game's picture lies in the source, "X Y W H":
 //                                      the box around its background colour; in a compositor's
@@ -24,6 +28,10 @@
 //                                      how many pixels in the box differ from the game's own
 //                                      painting of that white Arial text on the background;
 //                                      exits 0 only when none do
+// Of the game itself, as it starts, for the checks to take its geometry from it:
+//   probe game size                    "WIDTH HEIGHT COLUMNS ROWS" of its board
+//   probe game title                   the title it gives its window
+//   probe game label score|sound       where a label's text is centred and its size, "X Y POINTS"
 // Of an X window alone:
 //   probe 0 wait-visible TITLE         waits until a window whose title holds TITLE is mapped,
 //                                      then prints its id
@@ -51,8 +59,10 @@
 #include <string>
 #include <vector>
 
+#include "game/coilrun.hpp"
 #include "picture.hpp"
 #include "toolkit/paint/fit.hpp"
+#include "toolkit/window.hpp"
 
 namespace {
 
@@ -288,7 +298,37 @@ int count_changes(const e2e::Picture& picture, Window window, char** args) {
     return 0;
 }
 
+// What the game shows as it starts, read off a game in memory.
+int describe_game(const std::vector<std::string>& asked) {
+    toolkit::Window window{toolkit::Desktop::in_memory};
+    // A seed whose first food lies away from the snake: no cue is played.
+    const Coilrun game(window, 1234u);
+    if (asked.size() == 1 && asked[0] == "size") {
+        std::printf("%d %d %d %d\n", Coilrun::WIDTH, Coilrun::HEIGHT,
+                    Coilrun::WIDTH / Coilrun::SIZE, Coilrun::HEIGHT / Coilrun::SIZE);
+        return 0;
+    }
+    if (asked.size() == 1 && asked[0] == "title") {
+        std::printf("%s\n", window.title().c_str());
+        return 0;
+    }
+    if (asked.size() == 2 && asked[0] == "label" && (asked[1] == "score" || asked[1] == "sound")) {
+        const toolkit::Item* label =
+            game.canvas.find(asked[1] == "score" ? game.score_text : game.sound_label);
+        if (label == nullptr || label->font == nullptr) {
+            return 1;
+        }
+        std::printf("%g %g %d\n", label->x1, label->y1, label->font->points);
+        return 0;
+    }
+    std::fprintf(stderr, "usage: probe game size|title|label score|sound\n");
+    return 2;
+}
+
 int main(int argc, char** argv) {
+    if (argc >= 3 && std::string(argv[1]) == "game") {
+        return describe_game(std::vector<std::string>(argv + 2, argv + argc));
+    }
     if (argc == 4 && std::string(argv[2]) == "set-dpi") {
         return set_dpi(argv[3]);
     }

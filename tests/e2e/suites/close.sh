@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Closing the window at any moment, even while a cue holds the game, ends it at once with 0.
-source "$(dirname "$0")/lib.sh" "$@"
+source "$(dirname "$0")/../lib/desktop_suite.sh" "$@"
 
 start_x
 start_game
@@ -17,13 +17,14 @@ close_and_time() {
   [[ $ENDED_STATUS == 0 ]] && under "$ENDED_AFTER" "$(end_limit)"
 }
 
+# Closed $1 seconds after the window shows.
+closed_after() {
+  start_game
+  sleep "$1"
+  close_and_time
+}
 for delay in 0 0.02 0.07 0.13 0.31; do
-  after_a_while() {
-    start_game
-    sleep "$delay"
-    close_and_time
-  }
-  check "closing ${delay} s after the window shows ends the game with status 0" after_a_while
+  check "closing ${delay} s after the window shows ends the game with status 0" closed_after "$delay"
 done
 
 # That the rest of the cue is dropped, not heard out, is checked where the sound is recorded;

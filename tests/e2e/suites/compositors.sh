@@ -4,14 +4,14 @@
 # kwin offers fractional scales, at which the game draws at the true pixel size, and changes
 # them while the game plays. What every desktop has is checked by shared.sh through
 # drivers/mutter.sh and drivers/kwin.sh, at 1.5 and 1 on kwin.
-source "$(dirname "$0")/lib.sh" "$@"
-source "$(dirname "$0")/drivers/wayland.sh"
+source "$(dirname "$0")/../lib/desktop_suite.sh" "$@"
+source "$(dirname "$0")/../drivers/wayland.sh"
 export SDL_AUDIODRIVER=none
 require_tools mutter kwin_wayland kscreen-doctor dbus-run-session python3
 
 start_x
 
-source "$(dirname "$0")/drivers/session.sh"
+source "$(dirname "$0")/../drivers/session.sh"
 tear_down_with stop_compositor
 
 # libdecor's title bar above the picture: the window's title and buttons, light on a dark band.

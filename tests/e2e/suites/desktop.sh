@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The game as a desktop program: resized it scales sharply, without sound it plays on.
-source "$(dirname "$0")/lib.sh" "$@"
+source "$(dirname "$0")/../lib/desktop_suite.sh" "$@"
 
 start_x
 E2E_AUDIODRIVER=none

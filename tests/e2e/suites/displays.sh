@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Every X display a player may have: screens of unusual depth, a closed standard stream, a
 # storm of resizes, older window managers, and an X server that goes away.
-source "$(dirname "$0")/lib.sh" "$@"
+source "$(dirname "$0")/../lib/desktop_suite.sh" "$@"
 export SDL_AUDIODRIVER=none E2E_AUDIODRIVER=none
 
 rss_kb() { awk '/^VmRSS/ { print $2 }' "/proc/$GAME_PID/status"; }
@@ -17,16 +17,18 @@ picture_shows() {
   [[ "$(segment_rows)" == "5 " ]] && [[ "$(white_in 0 5 110 35)" -gt 50 ]]
 }
 
+# On an X server started anew at depth $1.
+shows_at_depth() {
+  stop_game
+  stop_process "$XVFB_PID" 5
+  E2E_DEPTH=$1 start_x
+  start_game
+  eventually picture_shows && closes_cleanly
+}
 for depth in 30 16 8; do
-  shows_at_depth() {
-    stop_game
-    stop_process "$XVFB_PID" 5
-    E2E_DEPTH=$depth start_x
-    start_game
-    eventually picture_shows && closes_cleanly
-  }
   retry "on a screen of depth $depth the picture shows" 2 \
-    "an X server just started at a new depth, which may not map the first window" shows_at_depth
+    "an X server just started at a new depth, which may not map the first window" \
+    shows_at_depth "$depth"
 done
 
 E2E_DEPTH=24
@@ -138,14 +140,18 @@ measure_baselines start_game
 check "on X11 a held S repeats and flips the sound label over and over" \
   label_flips_while_s_is_held
 
+# The keymap of these setxkbmap arguments, set and in use.
+keymap_taken() {
+  # shellcheck disable=SC2086
+  setxkbmap $1 && setxkbmap -query | grep -q "^layout: *${1%% *}"
+}
 # $1: the setxkbmap arguments; $2: the keysym the S key, or the key that types s, has there.
 # The sound label flips and flips back, as with a US keyboard, from whichever it reads: the
 # held S before these leaves the sound off after an odd number of repeats.
 s_toggles_in_layout() {
   local layout=$1 key=$2 before flipped=OFF
-  wanted() { setxkbmap $layout && setxkbmap -query | grep -q "^layout: *${layout%% *}"; }
   # A fresh X server may ignore the first keymap it is given.
-  within 2 wanted || { echo "       the keymap $layout did not take"; return 1; }
+  within 2 keymap_taken "$layout" || { echo "       the keymap $layout did not take"; return 1; }
   restart_clear_of_labels || return 1
   text_shown 530 20 12 "(S)Sound: OFF" 440 5 600 35 && flipped=ON
   before=$(region 440 5 600 35)
@@ -178,18 +184,9 @@ held_through_a_cue() {
 check "a key held through a cue goes on repeating after it" held_through_a_cue
 stop_game
 
-ends_on_sigterm_with_x_stopped() {
-  start_game
-  kill -STOP "$XVFB_PID"
-  # Long enough for the game's requests to fill the connection and hold it in a write.
-  sleep 3
-  local ended=0
-  ends_on_sigterm "$HELD_GRACE" || ended=1
-  kill -CONT "$XVFB_PID"
-  return $ended
-}
+start_game
 check "with the X server stopped, SIGTERM still ends the game with 0, a moment after its grace" \
-  ends_on_sigterm_with_x_stopped
+  ends_on_sigterm_with_the_desktop_stopped 3
 
 # A socket that takes the connection and never says a word.
 silent_x_server() {
@@ -204,8 +201,7 @@ while True:
     held.append(s.accept())
 ' "/tmp/.X11-unix/X$number" &
   local listener=$! started status=0
-  listening() { [[ -S "/tmp/.X11-unix/X$number" ]]; }
-  within 5 listening || { echo "       the silent listener did not start"; kill "$listener"; return 1; }
+  within 5 socket_there "/tmp/.X11-unix/X$number" || { echo "       the silent listener did not start"; kill "$listener"; return 1; }
   started=$EPOCHREALTIME
   DISPLAY=":$number" "$COILRUN" >"$WORK/game.log" 2>&1 || status=$?
   local took

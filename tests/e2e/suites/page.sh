@@ -4,12 +4,12 @@
 # first key press, the game playing on. What every desktop has is checked by shared.sh
 # through drivers/web.sh.
 # Usage: page.sh COILRUN.HTML PROBE
-source "$(dirname "$0")/harness.sh" "$@"
-source "$(dirname "$0")/look.sh"
-source "$(dirname "$0")/moves.sh"
-source "$(dirname "$0")/pulse.sh"
-source "$(dirname "$0")/drivers/base.sh"
-source "$(dirname "$0")/drivers/web.sh"
+source "$(dirname "$0")/../lib/harness.sh" "$@"
+source "$(dirname "$0")/../lib/look.sh"
+source "$(dirname "$0")/../lib/moves.sh"
+source "$(dirname "$0")/../lib/pulse.sh"
+source "$(dirname "$0")/../drivers/base.sh"
+source "$(dirname "$0")/../drivers/web.sh"
 tear_down_with end_game
 tear_down_with desktop_down
 tear_down_with stop_sound_server

@@ -5,7 +5,7 @@
 # order, nothing of the sound server runs between them, and a server that dies or comes back
 # never holds the game.
 TONES=$3
-source "$(dirname "$0")/lib.sh" "$1" "$2"
+source "$(dirname "$0")/../lib/desktop_suite.sh" "$1" "$2"
 require_tools pipewire wireplumber pipewire-pulse dbus-daemon pactl parecord
 
 SERVER_PIDS=()
@@ -25,6 +25,8 @@ stop_sound_server() {
   SERVER_PIDS=()
 }
 tear_down_with stop_sound_server
+
+null_sink_loaded() { pactl load-module module-null-sink sink_name=cues rate=48000 channels=1 >/dev/null 2>&1; }
 
 # The session bus first, which WirePlumber and pipewire-pulse look for; then PipeWire, its
 # session manager and its PulseAudio service, the way a desktop session starts them.
@@ -53,8 +55,7 @@ start_sound_server() {
   }
   # The service may answer before it can load a module ("Failure: Not supported", once, on a
   # busy machine): that is asked again.
-  null_sink() { pactl load-module module-null-sink sink_name=cues rate=48000 channels=1 >/dev/null 2>&1; }
-  within 5 null_sink && pactl set-default-sink cues || {
+  within 5 null_sink_loaded && pactl set-default-sink cues || {
     echo "       PipeWire's PulseAudio service made no null sink"
     return 1
   }
@@ -68,8 +69,7 @@ start_recorder() {
   RECORDER_PID=$!
   local size
   size=$(stat -c %s "$WORK/mixed.raw" 2>/dev/null || echo 0)
-  grown() { [[ "$(stat -c %s "$WORK/mixed.raw")" -gt "$size" ]]; }
-  within 2 grown
+  within 2 file_grown_past "$WORK/mixed.raw" "$size"
 }
 
 sound_server_pids() { printf '%s\n' "${SERVER_PIDS[@]:1}"; }

@@ -5,13 +5,13 @@
 DRIVER=$1
 TONES=$4
 here=$(dirname "$0")
-source "$here/harness.sh" "$2" "$3"
-source "$here/look.sh"
-source "$here/moves.sh"
-source "$here/pulse.sh"
-source "$here/drivers/base.sh"
-source "$here/drivers/$DRIVER.sh" "${@:5}"
-source "$here/checks.sh"
+source "$here/../lib/harness.sh" "$2" "$3"
+source "$here/../lib/look.sh"
+source "$here/../lib/moves.sh"
+source "$here/../lib/pulse.sh"
+source "$here/../drivers/base.sh"
+source "$here/../drivers/$DRIVER.sh" "${@:5}"
+source "$here/../lib/checks.sh"
 tear_down_with end_game
 tear_down_with desktop_down
 tear_down_with stop_sound_server

@@ -3,8 +3,8 @@
 # stream of the game's is open between cues, and a server that hangs, dies or comes back never
 # holds the game.
 TONES=$3
-source "$(dirname "$0")/lib.sh" "$1" "$2"
-source "$(dirname "$0")/pulse.sh"
+source "$(dirname "$0")/../lib/desktop_suite.sh" "$1" "$2"
+source "$(dirname "$0")/../lib/pulse.sh"
 tear_down_with stop_sound_server
 
 # A close or SIGTERM gives an audio thread stuck in a sound server that does not answer this

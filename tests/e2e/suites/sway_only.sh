@@ -4,10 +4,10 @@
 # drivers/sway.sh). Sway will not run as root, so it and the game run as nobody, with a
 # runtime folder of that user's own; a window rule floats the game at its own size. A scale
 # changed with swaymsg while the game plays is followed: the game paints at the new size.
-source "$(dirname "$0")/lib.sh" "$@"
+source "$(dirname "$0")/../lib/desktop_suite.sh" "$@"
 export SDL_AUDIODRIVER=none
 # With the sanitizer's unwinding that libdecor's leaks need, from the Wayland drivers' part.
-source "$(dirname "$0")/drivers/sway.sh"
+source "$(dirname "$0")/../drivers/sway.sh"
 tear_down_with stop_sway
 
 # Untraced: a check below asks that the game write nothing but its own lines.

@@ -7,11 +7,11 @@
 # Usage: touch.sh DRIVER COILRUN.HTML PROBE
 DRIVER=$1
 here=$(dirname "$0")
-source "$here/harness.sh" "$2" "$3"
-source "$here/look.sh"
-source "$here/moves.sh"
-source "$here/drivers/base.sh"
-source "$here/drivers/$DRIVER.sh"
+source "$here/../lib/harness.sh" "$2" "$3"
+source "$here/../lib/look.sh"
+source "$here/../lib/moves.sh"
+source "$here/../drivers/base.sh"
+source "$here/../drivers/$DRIVER.sh"
 tear_down_with end_game
 tear_down_with desktop_down
 ((NEEDS_X == 0)) || start_x
@@ -123,6 +123,9 @@ held_finger_turns_twice() {
     awk -v a="$before" -v b="$after" 'BEGIN { d = (a - b + 30) % 30; exit !(d >= 1 && d <= 10) }'
 }
 
+sound_label_is() { [[ "$(sound_label_pixels)" == "$1" ]]; }
+new_game_shown() { [[ "$(banner_white)" == 0 && "$(segment_count)" -ge 3 ]]; }
+
 # Tapped a little below its text, within a finger's reach of it.
 tap_switches_the_sound() {
   local on
@@ -131,8 +134,7 @@ tap_switches_the_sound() {
   tap_on 530 38
   eventually text_shown 530 20 12 "(S)Sound: OFF" 440 5 600 35 || return 1
   tap_on 530 20
-  label_back() { [[ "$(sound_label_pixels)" == "$on" ]]; }
-  eventually label_back
+  eventually sound_label_is "$on"
 }
 
 quick_stroke_ends_and_a_tap_restarts() {
@@ -155,8 +157,7 @@ quick_stroke_ends_and_a_tap_restarts() {
   # shellcheck disable=SC2046
   [[ "$(region $(board_box 150 110 450 290))" == "$shown" ]] || { echo "       the banner did not stay"; return 1; }
   tap_on 300 360
-  new_game() { [[ "$(banner_white)" == 0 && "$(segment_count)" -ge 3 ]]; }
-  eventually new_game || { echo "       the tap started no new game"; return 1; }
+  eventually new_game_shown || { echo "       the tap started no new game"; return 1; }
 }
 
 tap_in_play_changes_nothing() {

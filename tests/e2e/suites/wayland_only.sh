@@ -2,10 +2,10 @@
 # What only Wayland has, on weston with its X11 backend inside Xvfb, whose output is an X
 # window the probe reads; its kiosk shell gives the game's window the whole output, 600 x 400.
 # What every desktop has is checked by shared.sh through drivers/weston.sh.
-source "$(dirname "$0")/lib.sh" "$@"
+source "$(dirname "$0")/../lib/desktop_suite.sh" "$@"
 export SDL_AUDIODRIVER=none
 
-source "$(dirname "$0")/drivers/weston.sh"
+source "$(dirname "$0")/../drivers/weston.sh"
 tear_down_with stop_weston
 SOCKET=coilrun-weston
 
@@ -38,17 +38,8 @@ restart_clear_of_labels || true
 check "on Wayland a held S repeats and flips the sound label over and over" \
   label_flips_while_s_is_held
 
-# A compositor that has stopped answering holds nothing: the game ends on SIGTERM.
-ends_on_sigterm_with_compositor_stopped() {
-  kill -STOP "$WESTON_PID"
-  sleep 1.5
-  local ended=0
-  ends_on_sigterm "$HELD_GRACE" || ended=1
-  kill -CONT "$WESTON_PID"
-  return $ended
-}
 check "with the compositor stopped, SIGTERM still ends the game with 0, a moment after its grace" \
-  ends_on_sigterm_with_compositor_stopped
+  ends_on_sigterm_with_the_desktop_stopped 1.5
 
 # Both set, as GNOME, KDE and sway sessions set them: the game is a Wayland client, drawn
 # sharp at 2x by itself, and has no window on the compositor's X server.

@@ -8,11 +8,11 @@ EXE=$1
 TONES=$3
 WINE_RUN=$4
 TELL=$5
-source "$(dirname "$0")/lib.sh" "$1" "$2"
-source "$(dirname "$0")/pulse.sh"
+source "$(dirname "$0")/../lib/desktop_suite.sh" "$1" "$2"
+source "$(dirname "$0")/../lib/pulse.sh"
 tear_down_with stop_sound_server
 
-source "$(dirname "$0")/drivers/wine.sh" "$WINE_RUN" "$TELL"
+source "$(dirname "$0")/../drivers/wine.sh" "$WINE_RUN" "$TELL"
 picture_is_sharp_at() { picture_is "$1" "$2" && sharpness; }
 
 start_x

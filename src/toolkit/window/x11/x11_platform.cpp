@@ -105,24 +105,12 @@ int on_connection_broken(Display* display) {
     return 0;
 }
 
-// Returning, rather than Xlib's exit, leaves the display marked as broken: later calls on it
-// return at once, and the loop ends with the reason.
-void stay_after_connection_broken(Display*, void*) {}
-
-// Xlib's own handler ends the program on any protocol error. None that a game meets (a late
-// request on a window the window manager already destroyed, say) stops it from going on.
-int on_protocol_error(Display*, XErrorEvent*) {
-    return 0;
-}
-
 X11Platform::X11Platform(const Application& application)
     : display_(open_display_within(kConnectBound)),
       screen_(DefaultScreen(display_.get())),
       visual_(true_colour_visual(display_.get(), screen_)) {
     DisplayOwners::all().attach(display_.get(), this);
-    XSetIOErrorHandler(on_connection_broken);
-    XSetIOErrorExitHandler(display_.get(), stay_after_connection_broken, nullptr);
-    XSetErrorHandler(on_protocol_error);
+    go_on_after_errors(display_.get(), on_connection_broken);
     if (!takes_frame_pixels(display_.get(), visual_)) {
         conversion_.emplace(visual_);
     }

@@ -26,6 +26,16 @@ double scale_of_dpi(double dpi) {
     return (scale >= 1.0 && scale <= 4.0) ? scale : 1.0;
 }
 
+// Returning, rather than Xlib's exit, leaves the display marked as broken: later calls on it
+// return at once, and the loop ends with the reason.
+void stay_after_connection_broken(Display*, void*) {}
+
+// Xlib's own handler ends the program on any protocol error. None that a game meets (a late
+// request on a window the window manager already destroyed, say) stops it from going on.
+int on_protocol_error(Display*, XErrorEvent*) {
+    return 0;
+}
+
 }  // namespace
 
 // Opened on a thread of its own, so that a server that never answers costs the game only the
@@ -43,6 +53,12 @@ DisplayPtr open_display_within(std::chrono::milliseconds bound) {
         throw WindowError("cannot reach the X server at " + name);
     }
     return open;
+}
+
+void go_on_after_errors(Display* display, XIOErrorHandler broken) {
+    XSetIOErrorHandler(broken);
+    XSetIOErrorExitHandler(display, stay_after_connection_broken, nullptr);
+    XSetErrorHandler(on_protocol_error);
 }
 
 double xft_scale(Display* display) {

@@ -20,6 +20,10 @@ using DisplayPtr = std::unique_ptr<Display, DisplayCloser>;
 // Throws WindowError when the server cannot be reached, or does not answer within `bound`.
 DisplayPtr open_display_within(std::chrono::milliseconds bound);
 
+// Xlib ends the program on a broken connection or a protocol error; here `broken` is told of the
+// one and the program goes on after either.
+void go_on_after_errors(Display* display, XIOErrorHandler broken);
+
 // The desktop's scale from Xft.dpi, in quarters from 1 to 4; 1 without a sensible setting.
 double xft_scale(Display* display);
 
