@@ -38,6 +38,12 @@ void queue_close(Window& window);
 // Paints what changed onto the window's frame and puts it on screen, as the loop does after
 // each callback.
 void present_now(Window& window);
+// A window in memory shown from now on as a desktop `units` large at `ratio` pixels a unit, as
+// a scaled desktop or a phone's browser shows it: pointers come in those units; false for a
+// window on a desktop.
+bool show_as(Window& window, Size units, double ratio);
+// How many times a window in memory put a frame on screen; -1 for a window on a desktop.
+int frames_shown(const Window& window);
 // The colour, as 0xRRGGBB, last put on screen at a pixel of a window in memory; 0 elsewhere.
 std::uint32_t pixel_shown(const Window& window, int x, int y);
 // Told, of a window in memory, each time its loop slept and woke again: what lies between a

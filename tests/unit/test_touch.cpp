@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "support/game_fixture.hpp"
+#include "toolkit/paint/fit.hpp"
 #include "toolkit/testing.hpp"
 #include "toolkit/window.hpp"
 
@@ -235,3 +238,92 @@ TEST_F(TouchTest, ASwipeOnTheWindowTurnsTheSnake) {
     window.step();
     EXPECT_EQ(game.direction, Direction::DOWN);
 }
+
+namespace {
+
+// A screen the board is shown on: so many units of the desktop's (CSS pixels in a browser) at
+// so many pixels a unit, the board letterboxed within.
+struct ScreenCase {
+    const char* name;
+    toolkit::Size units;
+    double ratio;
+};
+
+void PrintTo(const ScreenCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ScreenTest : public ::testing::TestWithParam<ScreenCase> {
+  protected:
+    void SetUp() override {
+        window.create_canvas(600, 400, "#1a1a1a", 20);
+        ASSERT_TRUE(toolkit::testing::show_as(window, GetParam().units, GetParam().ratio));
+        toolkit::testing::present_now(window);
+        window.on_tap([this](const toolkit::TapEvent& event) { taps.push_back(event); });
+        window.on_stroke([this](const toolkit::StrokeEvent& event) { strokes.push_back(event); });
+    }
+
+    toolkit::Fit fit() const {
+        const auto pixels = [](int units) {
+            return static_cast<int>(std::lround(units * GetParam().ratio));
+        };
+        return toolkit::fit_picture(pixels(GetParam().units.width), pixels(GetParam().units.height),
+                                    600, 400, 20);
+    }
+    // Where a point of the board lies on the screen, in its units.
+    double unit_x(double board_x) const {
+        return (fit().offset_x + board_x * fit().scale) / GetParam().ratio;
+    }
+    double unit_y(double board_y) const {
+        return (fit().offset_y + board_y * fit().scale) / GetParam().ratio;
+    }
+    void press(PointerPhase phase, double x, double y) {
+        toolkit::testing::queue_pointer(window, phase, 1, x, y);
+        window.step();
+    }
+
+    toolkit::Window window{toolkit::Desktop::in_memory};
+    std::vector<toolkit::TapEvent> taps;
+    std::vector<toolkit::StrokeEvent> strokes;
+};
+
+// A tap lands on the board where the finger was, and reaches a finger's 44 units of the screen
+// about it, however many pixels a unit and board units a pixel.
+TEST_P(ScreenTest, ATapLandsWhereTheFingerWasAndReachesAFingersSide) {
+    press(kDown, unit_x(300), unit_y(200));
+    press(kUp, unit_x(300), unit_y(200));
+    ASSERT_EQ(taps.size(), 1u);
+    EXPECT_NEAR(taps[0].x, 300, 0.5);
+    EXPECT_NEAR(taps[0].y, 200, 0.5);
+    // Within what the frame's whole pixels make of a fractional ratio.
+    EXPECT_NEAR(taps[0].reach * fit().scale / GetParam().ratio, 44.0, 0.1);
+}
+
+// A stroke's leg is a cell's width on the screen, never more than 40 units nor less than 8:
+// a finger drawn a little less does nothing, a little more turns.
+TEST_P(ScreenTest, AStrokesLegIsACellOnTheScreenWithinItsBounds) {
+    const double cell = 20 * fit().scale / GetParam().ratio;
+    const double leg = std::clamp(cell, 8.0, 40.0);
+    const double x = unit_x(300);
+    const double y = unit_y(200);
+    press(kDown, x, y);
+    press(kMove, x + leg * 0.9, y);
+    EXPECT_TRUE(strokes.empty()) << "a leg of " << leg << " units, drawn " << leg * 0.9;
+    press(kMove, x + leg * 1.1, y);
+    ASSERT_EQ(strokes.size(), 1u) << "drawn " << leg * 1.1;
+    EXPECT_EQ(strokes[0].toward, toolkit::Toward::right);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ScreenTest,
+                         ::testing::Values(ScreenCase{"DesktopAtItsSize", {600, 400}, 1.0},
+                                           ScreenCase{"DesktopAtTwo", {600, 400}, 2.0},
+                                           ScreenCase{"WideWindowAtOne", {1800, 600}, 1.0},
+                                           ScreenCase{"PhoneUprightAtThree", {390, 844}, 3.0},
+                                           ScreenCase{"PhoneTurnedAtThree", {844, 390}, 3.0},
+                                           ScreenCase{"PhoneAtAFractionalRatio", {412, 915}, 2.625},
+                                           ScreenCase{"LaptopAtOneAndAHalf", {1280, 720}, 1.5},
+                                           ScreenCase{"LargeWindowAtOne", {2400, 1600}, 1.0},
+                                           ScreenCase{"TinyWindowAtOne", {200, 134}, 1.0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -139,3 +139,28 @@ TEST(Window, LoopRunsDueTimersAndTheirRepaint) {
     EXPECT_EQ(toolkit::testing::pixel_shown(window, 10, 10), 0x4caf50u);
     EXPECT_EQ(toolkit::testing::pixel_shown(window, 300, 300), 0x1a1a1au);
 }
+
+// A frame goes to the desktop only when what it shows changed: not for a step that changed
+// nothing, nor for items drawn anew just as they were; a colour alone changed is sent.
+TEST(Window, NothingIsSentToTheDesktopWhenNothingChanged) {
+    toolkit::Window window{toolkit::Desktop::in_memory};
+    toolkit::Canvas& canvas = window.create_canvas(600, 400, "#1a1a1a", 20);
+    const auto draw = [&canvas](const char* fill) {
+        canvas.delete_tag("cell");
+        canvas.create_rectangle(100, 100, 120, 120, fill, "#2e7d32", "cell");
+    };
+    draw("#4CAF50");
+    toolkit::testing::present_now(window);
+    const int first = toolkit::testing::frames_shown(window);
+    EXPECT_EQ(first, 1) << "the first picture";
+
+    toolkit::testing::present_now(window);
+    draw("#4CAF50");
+    toolkit::testing::present_now(window);
+    window.step();
+    EXPECT_EQ(toolkit::testing::frames_shown(window), first) << "nothing changed";
+
+    draw("#ff5252");
+    toolkit::testing::present_now(window);
+    EXPECT_EQ(toolkit::testing::frames_shown(window), first + 1) << "a colour changed";
+}

@@ -36,13 +36,13 @@ target_link_libraries(coilrun_tell PRIVATE coilrun_warnings)
 set(COILRUN_LINUX_TESTS "" CACHE PATH "The Linux build's tests folder, with its probe and tone reader")
 if(COILRUN_LINUX_TESTS)
   add_test(NAME e2e.windows
-           COMMAND setsid --wait ${CMAKE_CURRENT_SOURCE_DIR}/e2e/windows.sh $<TARGET_FILE:coilrun>
+           COMMAND setsid --wait ${CMAKE_CURRENT_SOURCE_DIR}/e2e/suites/windows.sh $<TARGET_FILE:coilrun>
                    ${COILRUN_LINUX_TESTS}/coilrun_probe ${COILRUN_LINUX_TESTS}/coilrun_tones
                    ${COILRUN_WINE_RUN} $<TARGET_FILE:coilrun_tell>)
   e2e_suite_properties(e2e.windows 600)
   # The checks every desktop answers to, through the Wine driver.
   add_test(NAME e2e.shared.wine
-           COMMAND setsid --wait ${CMAKE_CURRENT_SOURCE_DIR}/e2e/shared.sh wine
+           COMMAND setsid --wait ${CMAKE_CURRENT_SOURCE_DIR}/e2e/suites/shared.sh wine
                    $<TARGET_FILE:coilrun> ${COILRUN_LINUX_TESTS}/coilrun_probe
                    ${COILRUN_LINUX_TESTS}/coilrun_tones ${COILRUN_WINE_RUN}
                    $<TARGET_FILE:coilrun_tell> $<TARGET_FILE:coilrun_paint_text>)

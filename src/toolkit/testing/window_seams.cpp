@@ -81,6 +81,29 @@ std::uint32_t pixel_shown(const Window& window, int x, int y) {
     return headless ? headless->pixel_shown(x, y) : 0;
 }
 
+namespace {
+
+headless::HeadlessPlatform* in_memory(const Window& window) {
+    return dynamic_cast<headless::HeadlessPlatform*>(WindowSeams::of(window).platform.get());
+}
+
+}  // namespace
+
+bool show_as(Window& window, Size units, double ratio) {
+    headless::HeadlessPlatform* platform = in_memory(window);
+    if (platform == nullptr) {
+        return false;
+    }
+    platform->show_as(units, ratio);
+    WindowSeams::of(window).repaint_owed = true;
+    return true;
+}
+
+int frames_shown(const Window& window) {
+    const headless::HeadlessPlatform* platform = in_memory(window);
+    return platform ? platform->frames_shown() : -1;
+}
+
 bool trace_waits(Window& window, WaitTrace trace) {
     auto& self = WindowSeams::of(window);
     if (!dynamic_cast<headless::HeadlessPlatform*>(self.platform.get())) {

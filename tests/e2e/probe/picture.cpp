@@ -118,6 +118,28 @@ int count_other(const Picture& p, const std::string& colours, const std::vector<
     return 0;
 }
 
+// How many pixels outside the circle about the picture's centre, of `percent` of its side as
+// its radius, are not `colour`: what a mask that keeps only that circle would cut of a picture.
+// Exits 0 only when none are.
+int count_outside_circle(const Picture& p, const std::string& percent, const std::string& colour) {
+    const Rgb kept = rgb_of(("#" + colour).c_str());
+    const double radius = std::atof(percent.c_str()) / 100.0 * std::min(p.width(), p.height());
+    const double centre_x = p.width() / 2.0;
+    const double centre_y = p.height() / 2.0;
+    long outside = 0;
+    for (int y = 0; y < p.height(); ++y) {
+        for (int x = 0; x < p.width(); ++x) {
+            const double dx = x + 0.5 - centre_x;
+            const double dy = y + 0.5 - centre_y;
+            if (dx * dx + dy * dy > radius * radius && !(p.at(x, y) == kept)) {
+                ++outside;
+            }
+        }
+    }
+    std::printf("%ld\n", outside);
+    return outside == 0 ? 0 : 1;
+}
+
 // The picture is the one wide run of the background colour in its rows; stray pixels of that
 // colour elsewhere (a desktop's gradient, a shadow) make no such runs.
 int print_picture_box(const Picture& p) {
@@ -389,6 +411,9 @@ int analyse(const Picture& picture, const std::string& command,
         const bool png = arguments[0].ends_with(".png");
         return count_differing(picture, png ? read_png(arguments[0]) : read_ppm(arguments[0]),
                                std::vector<std::string>(arguments.begin() + 1, arguments.end()));
+    }
+    if (command == "outside_circle" && count == 2) {
+        return count_outside_circle(picture, arguments[0], arguments[1]);
     }
     if (command == "save" && count == 1) {
         return save(picture, arguments[0]);

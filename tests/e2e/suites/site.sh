@@ -8,12 +8,12 @@
 # Usage: site.sh DRIVER COILRUN.HTML PROBE
 DRIVER=$1
 here=$(dirname "$0")
-source "$here/harness.sh" "$2" "$3"
-source "$here/look.sh"
-source "$here/drivers/base.sh"
-source "$here/drivers/$DRIVER.sh"
+source "$here/../lib/harness.sh" "$2" "$3"
+source "$here/../lib/look.sh"
+source "$here/../drivers/base.sh"
+source "$here/../drivers/$DRIVER.sh"
 require_tools python3 zip cmake rsvg-convert
-SOURCE=$(realpath "$here/../..")
+SOURCE=$(realpath "$here/../../..")
 BUILT=$(dirname "$(realpath "$COILRUN")")
 SITE=$BUILT/site
 tear_down_with stop_serving
@@ -96,11 +96,13 @@ plays_with_the_server_gone() {
   echo "       the first picture $(first_picture_ms) ms after opening, from the worker's cache"
 }
 
+# How often the page asked for its service worker; more often than $1 times.
+worker_asks() { grep -c '"GET /service-worker.js' "$WORK/http.log"; }
+worker_asked_past() { (($(worker_asks) > $1)); }
 # A second build, of a changed page, published in the first one's place: the player's next
 # opens bring it, by the third at the latest, and the first build's cache is gone.
 a_new_build_arrives() {
   local changed=$WORK/changed.html opened has caches asked
-  worker_asks() { grep -c '"GET /service-worker.js' "$WORK/http.log"; }
   sed 's|</body>|<!-- the second build --></body>|' "$COILRUN" >"$changed"
   cmake -DPAGE="$changed" -DOUT="$WORK/site2" -DSOURCE="$SOURCE" -DRSVG="$(command -v rsvg-convert)" \
     -P "$SOURCE/cmake/MakeSite.cmake" >/dev/null || { echo "       the second build was not made"; return 1; }
@@ -113,8 +115,7 @@ a_new_build_arrives() {
     has=$(run_script "return document.documentElement.innerHTML.indexOf('the second build') >= 0 ? 'new' : 'old'")
     echo "       open $opened: the $has build"
     [[ $has == new ]] && break
-    asked_again() { (($(worker_asks) > asked)); }
-    within 5 asked_again || echo "       (the page did not ask for a new worker)"
+    within 5 worker_asked_past "$asked" || echo "       (the page did not ask for a new worker)"
     within 10 worker_settled
   done
   [[ $has == new ]] || return 1
@@ -148,6 +149,16 @@ zip_is_the_same_twice() {
   cmp -s "$WORK/one.zip" "$WORK/two.zip"
 }
 
+# A mask may keep no more of a maskable icon than the circle of 80 % of its side about its
+# centre: outside it, all is the board's colour.
+maskable_icon_keeps_to_its_safe_zone() {
+  local outside
+  outside=$("$PROBE" "png:$SITE/icon-maskable-512.png" outside_circle 40 1a1a1a) || {
+    echo "       $outside pixels of the picture outside the safe zone"
+    return 1
+  }
+}
+
 DESKTOP="$DESKTOP_NAME, the site served"
 desktop_up 1 || { echo "FAIL - the browser did not start"; exit 1; }
 set_viewport $VIEWPORT >/dev/null
@@ -170,6 +181,9 @@ if [[ $DRIVER == web ]]; then
     from_disk_nothing_is_tried
   DESKTOP="the site's zip"
   check "made twice, the zip is the same bytes" zip_is_the_same_twice
+  DESKTOP="the site's files"
+  check "the maskable icon's picture lies within the middle 80 %, which every mask keeps" \
+    maskable_icon_keeps_to_its_safe_zone
 fi
 echo "       the first picture, served: ${SERVED_MS[*]} ms; offline, from the worker's cache: ${OFFLINE_MS[*]} ms"
 end_game

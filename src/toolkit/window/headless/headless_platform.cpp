@@ -1,5 +1,6 @@
 #include "toolkit/window/headless/headless_platform.hpp"
 
+#include <cmath>
 #include <thread>
 
 namespace toolkit::headless {
@@ -12,7 +13,14 @@ void HeadlessPlatform::wait(int timeout_ms) {
 }
 
 Frame HeadlessPlatform::frame() {
-    return frame_in(buffer_, size_);
+    return frame_in(buffer_, screen_ ? screen_->pixels : size_);
+}
+
+void HeadlessPlatform::show_as(Size units, double ratio) {
+    const auto pixels = [ratio](int length) {
+        return static_cast<int>(std::lround(length * ratio));
+    };
+    screen_ = Screen{units, {pixels(units.width), pixels(units.height)}};
 }
 
 }  // namespace toolkit::headless
