@@ -42,8 +42,9 @@ void present_now(Window& window);
 // a scaled desktop or a phone's browser shows it: pointers come in those units; false for a
 // window on a desktop.
 bool show_as(Window& window, Size units, double ratio);
-// How many times a window in memory put a frame on screen; -1 for a window on a desktop.
-int frames_shown(const Window& window);
+// How many times a window in memory put a frame on screen since this was first asked; -1 for a
+// window on a desktop.
+int frames_shown(Window& window);
 // The colour, as 0xRRGGBB, last put on screen at a pixel of a window in memory; 0 elsewhere.
 std::uint32_t pixel_shown(const Window& window, int x, int y);
 // Told, of a window in memory, each time its loop slept and woke again: what lies between a

@@ -149,6 +149,7 @@ TEST(Window, NothingIsSentToTheDesktopWhenNothingChanged) {
         canvas.delete_tag("cell");
         canvas.create_rectangle(100, 100, 120, 120, fill, "#2e7d32", "cell");
     };
+    EXPECT_EQ(toolkit::testing::frames_shown(window), 0);
     draw("#4CAF50");
     toolkit::testing::present_now(window);
     const int first = toolkit::testing::frames_shown(window);

@@ -1,6 +1,8 @@
 // The window's test seams: its timers fired and its events handed in without waiting on a
 // clock or a desktop, and what it showed read back.
 #include <chrono>
+#include <cmath>
+#include <optional>
 
 #include "toolkit/sound/tone_impl.hpp"
 #include "toolkit/testing.hpp"
@@ -16,20 +18,70 @@ struct WindowSeams {
 
 namespace {
 
-// The in-memory platform, telling when the loop goes to sleep in it and when it wakes.
-class TracedPlatform final : public headless::HeadlessPlatform {
+// The in-memory platform with what the tests ask of it: it tells when the loop goes to sleep
+// in it and when it wakes, counts the frames it puts on screen, and can be a desktop of some
+// size at some ratio of pixels to its units.
+class TestPlatform final : public headless::HeadlessPlatform {
   public:
-    explicit TracedPlatform(WaitTrace trace) : trace_(std::move(trace)) {}
-
     void wait(int timeout_ms) override {
         const auto slept = Window::Clock::now();
         headless::HeadlessPlatform::wait(timeout_ms);
-        trace_(slept, Window::Clock::now());
+        if (trace) {
+            trace(slept, Window::Clock::now());
+        }
+    }
+    Size size() const override {
+        return screen_ ? screen_->units : headless::HeadlessPlatform::size();
+    }
+    Frame frame() override {
+        return screen_ ? frame_in(screen_->buffer, screen_->pixels)
+                       : headless::HeadlessPlatform::frame();
+    }
+    void show_frame(const Region&) override { ++frames_shown; }
+
+    void show_as(Size units, double ratio) {
+        const auto pixels = [ratio](int length) {
+            return static_cast<int>(std::lround(length * ratio));
+        };
+        screen_.emplace();
+        screen_->units = units;
+        screen_->pixels = {pixels(units.width), pixels(units.height)};
+    }
+    std::uint32_t shown_at(int x, int y) const {
+        return screen_ ? screen_->buffer.rgb_at(x, y) : pixel_shown(x, y);
     }
 
+    WaitTrace trace;
+    int frames_shown = 0;
+
   private:
-    WaitTrace trace_;
+    struct Screen {
+        Size units;
+        Size pixels;
+        PixelBuffer buffer;
+    };
+    std::optional<Screen> screen_;
 };
+
+// The window's test platform, put in place of its in-memory one the first time it is asked
+// for; null for a window on a desktop.
+TestPlatform* test_platform(Window& window) {
+    auto& self = WindowSeams::of(window);
+    if (auto* made = dynamic_cast<TestPlatform*>(self.platform.get())) {
+        return made;
+    }
+    if (!dynamic_cast<headless::HeadlessPlatform*>(self.platform.get())) {
+        return nullptr;
+    }
+    const Size size = self.platform->size();
+    auto made = std::make_unique<TestPlatform>();
+    made->set_content_size(size, size);
+    TestPlatform* platform = made.get();
+    self.platform = std::move(made);
+    // Its frame holds nothing of what was shown.
+    self.repaint_owed = true;
+    return platform;
+}
 
 }  // namespace
 
@@ -76,21 +128,16 @@ void present_now(Window& window) {
 }
 
 std::uint32_t pixel_shown(const Window& window, int x, int y) {
-    const auto* headless =
-        dynamic_cast<const headless::HeadlessPlatform*>(WindowSeams::of(window).platform.get());
+    const Platform* platform = WindowSeams::of(window).platform.get();
+    if (const auto* tested = dynamic_cast<const TestPlatform*>(platform)) {
+        return tested->shown_at(x, y);
+    }
+    const auto* headless = dynamic_cast<const headless::HeadlessPlatform*>(platform);
     return headless ? headless->pixel_shown(x, y) : 0;
 }
 
-namespace {
-
-headless::HeadlessPlatform* in_memory(const Window& window) {
-    return dynamic_cast<headless::HeadlessPlatform*>(WindowSeams::of(window).platform.get());
-}
-
-}  // namespace
-
 bool show_as(Window& window, Size units, double ratio) {
-    headless::HeadlessPlatform* platform = in_memory(window);
+    TestPlatform* platform = test_platform(window);
     if (platform == nullptr) {
         return false;
     }
@@ -99,19 +146,17 @@ bool show_as(Window& window, Size units, double ratio) {
     return true;
 }
 
-int frames_shown(const Window& window) {
-    const headless::HeadlessPlatform* platform = in_memory(window);
-    return platform ? platform->frames_shown() : -1;
+int frames_shown(Window& window) {
+    const TestPlatform* platform = test_platform(window);
+    return platform ? platform->frames_shown : -1;
 }
 
 bool trace_waits(Window& window, WaitTrace trace) {
-    auto& self = WindowSeams::of(window);
-    if (!dynamic_cast<headless::HeadlessPlatform*>(self.platform.get())) {
+    TestPlatform* platform = test_platform(window);
+    if (platform == nullptr) {
         return false;
     }
-    const Size size = self.platform->size();
-    self.platform = std::make_unique<TracedPlatform>(std::move(trace));
-    self.platform->set_content_size(size, size);
+    platform->trace = std::move(trace);
     return true;
 }
 

@@ -1,6 +1,5 @@
 #include "toolkit/window/headless/headless_platform.hpp"
 
-#include <cmath>
 #include <thread>
 
 namespace toolkit::headless {
@@ -13,14 +12,7 @@ void HeadlessPlatform::wait(int timeout_ms) {
 }
 
 Frame HeadlessPlatform::frame() {
-    return frame_in(buffer_, screen_ ? screen_->pixels : size_);
-}
-
-void HeadlessPlatform::show_as(Size units, double ratio) {
-    const auto pixels = [ratio](int length) {
-        return static_cast<int>(std::lround(length * ratio));
-    };
-    screen_ = Screen{units, {pixels(units.width), pixels(units.height)}};
+    return frame_in(buffer_, size_);
 }
 
 }  // namespace toolkit::headless
