@@ -197,24 +197,37 @@ TEST_F(TouchTest, TheLabelTakesTapsWithinAFingersSide) {
     EXPECT_FALSE(game.sound_on) << "a tap 30 units below is elsewhere";
 }
 
+// In a game that has moved on from its start, so that a restart would show.
 TEST_F(TouchTest, ATapElsewhereInPlayChangesNothing) {
+    game.score = 2;
+    place({{200, 200}, {200, 220}, {200, 240}, {180, 240}, {160, 240}}, Direction::UP);
     const std::vector<Cell> before = game.snake;
     const Direction heading = game.direction;
+    const Cell food = game.food;
     tap(300, 300);
     tap(game.snake.front().x + 10, game.snake.front().y + 10);
     EXPECT_TRUE(game.running);
     EXPECT_TRUE(game.sound_on);
     EXPECT_EQ(game.snake, before);
     EXPECT_EQ(game.direction, heading);
+    EXPECT_EQ(game.score, 2);
+    EXPECT_EQ(game.food, food);
 }
 
+// From a game that had moved on: a score, a longer body elsewhere, another heading.
 TEST_F(TouchTest, ATapAfterTheGameEndedStartsANewOne) {
     game.sound_on = false;
+    game.score = 4;
+    place({{300, 300}, {300, 320}, {300, 340}, {300, 360}, {300, 380}, {280, 380}, {260, 380}},
+          Direction::UP);
     game.game_over();
     ASSERT_FALSE(game.running);
     tap(300, 300);
     EXPECT_TRUE(game.running);
     EXPECT_EQ(game.score, 0);
+    EXPECT_EQ(game.snake.size(), 3u);
+    EXPECT_EQ(game.direction, Direction::RIGHT);
+    EXPECT_EQ(text_of(game.score_text), "Score: 0");
     EXPECT_FALSE(game.sound_on) << "a new game keeps the sound as it was";
 }
 

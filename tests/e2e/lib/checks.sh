@@ -22,9 +22,6 @@ picture_is_sized() {
   eventually picture_is $size || { echo "       the picture lies at ${PROBE_AREA:-}, not $size"; return 1; }
 }
 
-# The head's column in row 5 of a reading of the cells: the first segment with background
-# after it, as the snake heads right; nothing while no segment is there.
-head_column() { sed -n 6p | awk '{ c = index($0, "S.") } c { print c }'; }
 # Watches the head along row 5 for $1 seconds, and prints each new column it reaches with the
 # moment the picture first showed it: "SECONDS COLUMN". A picture is timed by the look that
 # first saw it, not by the moment a look was asked for, so that a desktop whose pictures lag

@@ -155,13 +155,16 @@ lower_end_row() {
   segment_rows | awk '{ for (i = 1; i <= NF; i++) held[$i] = 1
                         for (i = 1; i <= NF; i++) if (!((($i + 1) % 20) in held)) { print $i; exit } }'
 }
-# Space, then Down: the snake leaves row 5, and two looks apart its lower end has gone on down.
-# Read from the pictures alone, so that a look that comes late (a page's screenshot on a busy
-# machine) sees a snake further down, not a failure.
-turns_down() {
-  keys space Down
-  off_row_5() { local rows; rows=$(segment_rows); [[ -n "$rows" && "$rows" != "5 " ]]; }
-  eventually off_row_5 || { echo "       the snake stayed in row 5"; return 1; }
+# The snake out of row 5, where a game starts it.
+off_row_5() {
+  local rows
+  rows=$(segment_rows)
+  [[ -n "$rows" && "$rows" != "5 " ]]
+}
+# Two looks apart, the snake's lower end has gone on down: it heads down, not up. Read from
+# the pictures alone, so that a look that comes late (a page's screenshot on a busy machine)
+# sees a snake further down, not a failure.
+heading_down() {
   local before after
   before=$(lower_end_row)
   sleep 0.3
@@ -169,6 +172,12 @@ turns_down() {
   echo "       its lower end from row $before to row $after"
   [[ -n "$before" && -n "$after" ]] &&
     awk -v a="$before" -v b="$after" 'BEGIN { d = (b - a + 20) % 20; exit !(d >= 1 && d <= 10) }'
+}
+# Space, then Down: the snake leaves row 5, heading down.
+turns_down() {
+  keys space Down
+  eventually off_row_5 || { echo "       the snake stayed in row 5"; return 1; }
+  heading_down
 }
 
 # $1 games ended by a quick turn, each timed from the fatal keys to its banner, with a pause

@@ -95,12 +95,14 @@ swipe_turns_before_the_lift() {
   time_the_turn
   finger_down_on 300 300
   finger_by 0 "$leg"
-  off_row_5() { local rows; rows=$(segment_rows); [[ -n "$rows" && "$rows" != "5 " ]]; }
   within 2 off_row_5 || { finger_up; echo "       the snake stayed in row 5"; return 1; }
   shown=$(run_script "return Math.round(window.turnShownAfter)")
   TURN_TIMES+=("$shown")
   echo "       the turn painted ${shown} ms after the finger's move, the finger still down"
+  local status=0
+  heading_down || status=1
   finger_up
+  return $status
 }
 
 held_finger_turns_twice() {
@@ -160,15 +162,25 @@ quick_stroke_ends_and_a_tap_restarts() {
   eventually new_game_shown || { echo "       the tap started no new game"; return 1; }
 }
 
+# Looked at in a game that has moved on from its start, where a restart would show: the head
+# further along its row than a new game puts it, the food where it was.
 tap_in_play_changes_nothing() {
-  local on
+  local on food head
   restart_clear_of_labels || return 1
   on=$(sound_label_pixels)
-  sleep 0.15
+  sleep 0.8
+  food=$(food_cell)
+  head=$(cells | head_column)
   tap_on 300 300
   tap_on 300 100
   sleep 0.4
-  [[ "$(segment_rows)" == "5 " && "$(banner_white)" == 0 && "$(sound_label_pixels)" == "$on" ]]
+  local food_after head_after
+  food_after=$(food_cell)
+  head_after=$(cells | head_column)
+  echo "       the food at $food, then $food_after; the head in column $head, then $head_after"
+  [[ "$(segment_rows)" == "5 " && "$(banner_white)" == 0 && "$(sound_label_pixels)" == "$on" ]] &&
+    [[ -n "$food" && "$food_after" == "$food" && -n "$head" && -n "$head_after" ]] &&
+    awk -v a="$head" -v b="$head_after" 'BEGIN { d = (b - a + 30) % 30; exit !(d >= 3 && d <= 15) }'
 }
 
 # The canvas's backing store is the device pixels the page covers, and every pixel around the
@@ -205,11 +217,13 @@ check "a quick stroke up then left ends the game, and a tap then starts a new on
 retry "a tap in play changes nothing" 3 "$RACE_STEP" tap_in_play_changes_nothing
 check "after a drag, a pinch and a double tap, the page is neither scrolled nor zoomed" \
   neither_scrolled_nor_zoomed
+DESKTOP="$DESKTOP_NAME, the phone turned to 844 x 390"
 if turn_phone 844 390 && find_picture; then
-  DESKTOP="$DESKTOP_NAME, the phone turned to 844 x 390"
   retry "turned, the board fills the screen's height, sharp" 3 "$RACE_STEP" \
     board_fills_sharp $PHONE_CANVAS
   retry "turned, a swipe down turns the snake" 3 "$RACE_STEP" swipe_turns_before_the_lift
+else
+  fail "turned, the page follows the turn" "the page showed no picture for the turned screen"
 fi
 ((${#TURN_TIMES[@]})) && echo "       from a finger's move to the picture of its turn: ${TURN_TIMES[*]} ms"
 end_game
