@@ -29,7 +29,7 @@ summary() {
   local retries
   retries=$(retried)
   if [[ -n "$retries" ]]; then
-    echo "test.sh: the end-to-end checks that needed more than one try:"
+    echo "test.sh: the end-to-end checks that needed more than one try, passed relaxed, or were not run:"
     sed 's/^/    /' <<<"$retries"
   fi
 }

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "../tests/invariants.hpp"
+#include "../tests/support/invariants.hpp"
 #include "toolkit/testing.hpp"
 
 namespace {

@@ -32,6 +32,7 @@
 #   CUES_IN_ORDER_ONLY        why the cues can be asked only to be heard in order, at their
 #                             pitches, where the desktop's sound path blends their seams: unset
 # What a page's driver gives for touch, each failing by default (touch.sh):
+#   SCROLL_AND_ZOOM_UNTRIED   why the page cannot be made to scroll or zoom there: unset
 #   phone WIDTH HEIGHT        the page shown on a screen of that many CSS pixels (or as near as
 #                             the engine comes), by touch where the engine can (TOUCH_KIND says
 #                             what its pointers arrive as); PHONE_CANVAS the canvas's device
@@ -46,7 +47,7 @@
 
 NEEDS_X=1
 PAGE_CLOSES=1
-unset PIECES_MAY_BE_THE_DESKTOPS CUES_IN_ORDER_ONLY
+unset PIECES_MAY_BE_THE_DESKTOPS CUES_IN_ORDER_ONLY SCROLL_AND_ZOOM_UNTRIED
 
 # A verb only the driver can give: until it does, a call fails and says which.
 not_given() {

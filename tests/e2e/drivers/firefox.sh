@@ -46,4 +46,12 @@ turn_phone() {
   set_viewport "$1" "$2" || return 1
   PHONE_CANVAS="$(($1 * 3)) $(($2 * 3))"
 }
-pinch() { in_session POST /harness/pinch "{\"x\": $1, \"y\": $2}" >/dev/null; }
+# Tried with the page's touch-action, user-scalable=no and gesture handlers all taken out:
+# puppeteer's touches neither zoomed nor scrolled the page.
+SCROLL_AND_ZOOM_UNTRIED="Firefox under puppeteer's touches neither zooms nor scrolls the page even with all of its defences taken out"
+pinch() {
+  local answer
+  answer=$(in_session POST /harness/pinch "{\"x\": $1, \"y\": $2}")
+  grep -q '"error"' <<<"$answer" && { echo "       the pinch was not made: $answer"; return 1; }
+  return 0
+}

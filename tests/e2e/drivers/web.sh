@@ -67,6 +67,9 @@ touch_event() {
 finger_down() { touch_event touchStart "{\"x\": $1, \"y\": $2, \"id\": 1}"; }
 finger_to() { touch_event touchMove "{\"x\": $1, \"y\": $2, \"id\": 1}"; }
 finger_up() { touch_event touchEnd ""; }
+# Tried with the page's touch-action, user-scalable=no and gesture handlers all taken out: the
+# emulated phone still neither zoomed on the pinch nor scrolled on the drag.
+SCROLL_AND_ZOOM_UNTRIED="Chromium's emulated phone neither zooms nor scrolls the page even with all of its defences taken out"
 pinch() {
   cdp Input.synthesizePinchGesture "{\"x\": $1, \"y\": $2, \"scaleFactor\": 2,
     \"relativeSpeed\": 800, \"gestureSourceType\": \"touch\"}" >/dev/null

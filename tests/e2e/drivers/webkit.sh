@@ -54,4 +54,6 @@ turn_phone() {
   set_viewport "$1" "$2" || return 1
   PHONE_CANVAS="$(($1 * 3)) $(($2 * 3))"
 }
-pinch() { echo "       (WebKit's driver sends one pointer only: no pinch)"; }
+# Its pointer is a mouse's, and one: it cannot pinch, and its drag cannot scroll a page that
+# does not overflow.
+SCROLL_AND_ZOOM_UNTRIED="WebKit's driver sends one pointer, a mouse's, which can neither pinch nor scroll a page that does not overflow"

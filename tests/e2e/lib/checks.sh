@@ -138,7 +138,7 @@ run_shared_checks() {
   check "the picture stays after game over and Space restarts with \"Score: 0\"" \
     banner_stays_and_space_restarts
   check "the eat cue (880 then 990 Hz, 70 ms each) and the game-over cue (300 then 200 Hz, 200 ms each) are heard whole, in order" \
-    until_brought_about 3 eat_then_game_over
+    until_brought_about 3 "$RACE_EAT_THEN_TURN" eat_then_game_over
   check "a flood of 400 random key presses leaves the game running and drawing" \
     survives_a_flood_of_keys
   # A page has no exit status.

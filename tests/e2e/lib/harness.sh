@@ -135,11 +135,27 @@ fail() {
   PROBE_AREA= save_shot "${E2E_SHOTS:-/tmp}/coilrun-e2e-failure-$PASSES-$FAILURES-whole.png" || true
   FAILURES=$((FAILURES + 1))
 }
+# A check that passed by a relaxation of what it asks (RELAXED_BY, set by the check) says so in
+# its line, and the relaxation is listed in the summary beside the retries.
+RELAXED_BY=
 check() {
   local name=$1
   shift
   RUNNING_CHECK=$(on_desktop "$name")
-  if "$@"; then pass "$name"; else fail "$name"; fi
+  RELAXED_BY=
+  if "$@"; then
+    pass "$name${RELAXED_BY:+ (relaxed: $RELAXED_BY)}"
+    [[ -z "$RELAXED_BY" ]] || RETRIED+=("$name: relaxed, $RELAXED_BY")
+  else
+    fail "$name"
+  fi
+}
+# A check that cannot be made to fail on this desktop, said so rather than passed: its line
+# reads "not run", with why, and the summary lists it.   not_run NAME WHY
+NOT_RUN=()
+not_run() {
+  echo "not run - $(on_desktop "$1"): $2"
+  NOT_RUN+=("$(on_desktop "$1"): $2")
 }
 
 # Waits up to $1 seconds for a condition that key presses or ticks will bring about. The
@@ -172,6 +188,11 @@ RACE_STEP="a step may be drawn as the probe reads the picture"
 RACE_MAPPED="the compositor maps and scales the window at its own pace"
 RACE_RESCALED="the compositor applies a new scale at its own pace"
 RACE_RESIZED="the X server applies a new size at its own pace, and a step may be drawn as the probe reads"
+RACE_FINGER="a finger's moves reach the page through the browser's own input queue, at its pace"
+RACE_LAID_OUT="the browser lays the page out at a new viewport at its own pace"
+RACE_QUICK_STROKE="the stroke's two legs have to land within one tick"
+RACE_PIECES="a cue may be heard in pieces, where the summary says why"
+RACE_EAT_THEN_TURN="food is laid at random, Up and Left have to land within one tick, and $RACE_PIECES"
 RETRIED=()
 # Games that did not end cleanly when stopped (drivers/base.sh notes them).
 UNCLEAN=()
@@ -193,14 +214,20 @@ retry() {
 # Runs a check up to $1 times while it answers 2: it could not bring about what it looks at
 # (an eat, a game over) for a race of the tick's, and says so. Any other failure fails at once:
 # what it then looked at was wrong.
+# Every try past the first is noted, with the race $2 names, for the summary.
+#   until_brought_about TRIES RACE CHECK...
 until_brought_about() {
-  local tries=$1 status
-  shift
-  for _ in $(seq "$tries"); do
+  local tries=$1 race=$2 status try
+  shift 2
+  for try in $(seq "$tries"); do
     status=0
     "$@" || status=$?
-    ((status == 2)) || return "$status"
+    if ((status != 2)); then
+      ((try == 1)) || RETRIED+=("$RUNNING_CHECK: $try tries ($race)")
+      return "$status"
+    fi
   done
+  RETRIED+=("$RUNNING_CHECK: $tries tries, none brought it about ($race)")
   return 1
 }
 
@@ -281,10 +308,16 @@ measure_baselines() {
   BASE_PROCESS=$(median_time_of 5 start_and_end_without_a_display)
   BASE_PROBE=$(median_time_of 5 banner_white)
   if (($# > 0)) && [[ -n "$GAME_PID" ]]; then
-    local started=$EPOCHREALTIME
-    end_game
-    BASE_END=$(seconds_since "$started")
-    "$@" || echo "       the game did not start again after the baseline's end"
+    # The median of three ends, each of a game started anew: one end alone is the very
+    # teardown the checks time, and a slow one would let a slow close pass.
+    local started ends=()
+    for _ in 1 2 3; do
+      started=$EPOCHREALTIME
+      end_game
+      ends+=("$(seconds_since "$started")")
+      "$@" || { echo "       the game did not start again after the baseline's end"; break; }
+    done
+    BASE_END=$(printf '%s\n' "${ends[@]}" | median)
   fi
   echo "       on this machine now this build starts and ends in $BASE_PROCESS s, the probe" \
     "looks in $BASE_PROBE s, a game it ends takes $BASE_END s: an end may take $(end_limit) s," \
@@ -304,8 +337,13 @@ banner_limit() { baselines_measured && awk -v m="$BANNER_MARGIN" -v l="$BASE_PRO
 # prints them at its end): a file in the folder ctest runs the suites in.
 RETRIES_NOTED=${E2E_RETRIES:-$PWD/e2e-retries.log}
 finish() {
+  if ((${#NOT_RUN[@]} > 0)); then
+    echo "checks not run, as they cannot fail here:"
+    printf '    %s\n' "${NOT_RUN[@]}"
+    printf "$(basename "$0" .sh)${DRIVER:+ $DRIVER}: not run: %s\n" "${NOT_RUN[@]}" >>"$RETRIES_NOTED" 2>/dev/null || true
+  fi
   if ((${#RETRIED[@]} > 0)); then
-    echo "checks that needed more than one try:"
+    echo "checks that needed more than one try, or passed relaxed:"
     printf '    %s\n' "${RETRIED[@]}"
     printf "$(basename "$0" .sh)${DRIVER:+ $DRIVER}: %s\n" "${RETRIED[@]}" >>"$RETRIES_NOTED" 2>/dev/null || true
   fi

@@ -90,19 +90,23 @@ eat_then_game_over() {
          exit 1
        }' <<<"$tones" && return 0
   # Where the desktop's own sound path is known to blend a tone's seams (CUES_IN_ORDER_ONLY),
-  # the cues' four tones heard in order, at their pitches, is what can be asked of it: pieces
-  # of a seam, under 15 ms, are left out, and lengths are not asked.
+  # the cues' four tones heard in order, at their pitches, each between half and twice its
+  # length, is what can be asked of it: pieces of a seam, under 15 ms, are left out. The check
+  # then says it was relaxed, and why.
   if [[ -n "${CUES_IN_ORDER_ONLY:-}" ]] &&
     awk 'function near(value, want, slack) { return value > want - slack && value < want + slack }
-         $2 >= 15 { hz[++n] = $3 }
+         function about(length, want) { return length >= want / 2 && length <= want * 2 }
+         $2 >= 15 { hz[++n] = $3; ms[n] = $2 }
          END {
            for (i = 1; i + 3 <= n; ++i)
-             if (near(hz[i], 880, 50) && near(hz[i + 1], 990, 50) && near(hz[i + 2], 300, 30) &&
-                 near(hz[i + 3], 200, 30))
+             if (near(hz[i], 880, 50) && about(ms[i], 70) && near(hz[i + 1], 990, 50) &&
+                 about(ms[i + 1], 70) && near(hz[i + 2], 300, 30) && about(ms[i + 2], 200) &&
+                 near(hz[i + 3], 200, 30) && about(ms[i + 3], 200))
                exit 0
            exit 1
          }' <<<"$tones"; then
-    echo "       the four tones in order, at their pitches; their lengths not asked $CUES_IN_ORDER_ONLY"
+    echo "       the four tones in order, at their pitches, each within half and twice its length $CUES_IN_ORDER_ONLY"
+    RELAXED_BY="the tones in order at their pitches, each within half and twice its length $CUES_IN_ORDER_ONLY"
     return 0
   fi
   cue_in_pieces

@@ -101,7 +101,7 @@ check "between cues no stream of the game's is open on PipeWire" within 2 no_str
 
 
 check "the eat cue (880 then 990 Hz, 70 ms each) and the game-over cue (300 then 200 Hz, 200 ms each) arrive whole, in order" \
-  until_brought_about 3 eat_then_game_over
+  until_brought_about 3 "$RACE_EAT_THEN_TURN" eat_then_game_over
 check "once the cues are over the game's stream is closed again" within 2 no_stream_of_the_game
 check "the sound system prints nothing of its own" bash -c "[[ ! -s '$WORK/game.log' ]]"
 

@@ -73,14 +73,22 @@ manifest_and_icons() {
 }
 
 # Every request that reached the server named one of the site's own files.
+# Every request that reached the server named one of the site's own files; and every request
+# the page made, as the browser itself tells them (its resource timing: a request to another
+# origin never reaches our server), was for the site's own origin.
 only_the_sites_files_asked() {
-  local asked path others=()
+  local asked path others=() elsewhere
   asked=$(sed -n 's/.*"GET \([^ ]*\) HTTP.*/\1/p' "$WORK/http.log" | sort -u)
   for path in $asked; do
     [[ "$path" == / || -f "$SITE${path%%\?*}" ]] || others+=("$path")
   done
   echo "       asked for: $(tr '\n' ' ' <<<"$asked")"
   ((${#others[@]} == 0)) || { echo "       and for what the site has not: ${others[*]}"; return 1; }
+  elsewhere=$(run_script "return performance.getEntriesByType('resource').map(function (e) { return e.name; })
+      .filter(function (name) { return new URL(name).origin !== location.origin && !/^(data|blob):/.test(name); })
+      .join(' ') || 'none'")
+  echo "       the page's requests to other origins, as the browser tells them: $elsewhere"
+  [[ "$elsewhere" == none ]]
 }
 
 worker_controls_after_a_reload() {
@@ -100,9 +108,12 @@ plays_with_the_server_gone() {
 worker_asks() { grep -c '"GET /service-worker.js' "$WORK/http.log"; }
 worker_asked_past() { (($(worker_asks) > $1)); }
 # A second build, of a changed page, published in the first one's place: the player's next
-# opens bring it, by the third at the latest, and the first build's cache is gone.
+# opens bring it, by the third at the latest, and the first build's cache is gone; a cache of
+# another program of the same origin stays.
 a_new_build_arrives() {
-  local changed=$WORK/changed.html opened has caches asked
+  local changed=$WORK/changed.html opened has caches asked wanted
+  [[ "$(run_script "return caches.open('another-program').then(function () { return 'made'; })")" == made ]] ||
+    { echo "       another program's cache could not be made"; return 1; }
   sed 's|</body>|<!-- the second build --></body>|' "$COILRUN" >"$changed"
   cmake -DPAGE="$changed" -DOUT="$WORK/site2" -DSOURCE="$SOURCE" -DRSVG="$(command -v rsvg-convert)" \
     -P "$SOURCE/cmake/MakeSite.cmake" >/dev/null || { echo "       the second build was not made"; return 1; }
@@ -120,9 +131,10 @@ a_new_build_arrives() {
   done
   [[ $has == new ]] || return 1
   within 10 worker_settled
-  caches=$(run_script "return caches.keys().then(function (k) { return k.join(' '); })")
-  echo "       caches: $caches, the second build's $(sed -n "s/^const CACHE = PREFIX + '\(.*\)';/coilrun-site-\1/p" "$WORK/site2/service-worker.js")"
-  [[ "$caches" == "$(sed -n "s/^const CACHE = PREFIX + '\(.*\)';/coilrun-site-\1/p" "$WORK/site2/service-worker.js")" ]]
+  caches=$(run_script "return caches.keys().then(function (k) { return k.sort().join(' '); })")
+  wanted="another-program $(sed -n "s/^const CACHE = PREFIX + '\(.*\)';/coilrun-site-\1/p" "$WORK/site2/service-worker.js")"
+  echo "       caches: $caches; wanted: $wanted"
+  [[ "$caches" == "$wanted" ]]
 }
 
 # Opened as a file, the site's page and the one file register nothing and print nothing.
@@ -142,9 +154,16 @@ from_disk_nothing_is_tried() {
   done
 }
 
+# Two builds of the site from the same page, each zipped, more than the two seconds apart to
+# which a zip keeps times.
 zip_is_the_same_twice() {
-  "$SOURCE/scripts/web-zip.sh" "$WORK/one.zip" coilrun-web "$SITE" &&
-    sleep 1.1 && "$SOURCE/scripts/web-zip.sh" "$WORK/two.zip" coilrun-web "$SITE" || return 1
+  local build
+  for build in one two; do
+    cmake -DPAGE="$COILRUN" -DOUT="$WORK/site-$build" -DSOURCE="$SOURCE" \
+      -DRSVG="$(command -v rsvg-convert)" -P "$SOURCE/cmake/MakeSite.cmake" >/dev/null &&
+      "$SOURCE/scripts/web-zip.sh" "$WORK/$build.zip" coilrun-web "$WORK/site-$build" || return 1
+    sleep 2.1
+  done
   echo "       $(stat -c %s "$WORK/one.zip") bytes, $(sha256sum <"$WORK/one.zip" | cut -c1-16)"
   cmp -s "$WORK/one.zip" "$WORK/two.zip"
 }

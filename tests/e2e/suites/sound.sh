@@ -55,7 +55,7 @@ cue_arrives_whole() {
        END { exit !found }' <<<"$tones" || cue_in_pieces
 }
 check "the game-over cue reaches the server whole: 300 Hz, then 200 Hz, 200 ms each" \
-  until_brought_about 3 cue_arrives_whole
+  until_brought_about 3 "$RACE_PIECES" cue_arrives_whole
 check "once the cue is over the game's stream is closed again" quiet_between_cues
 check "the sound system prints nothing of its own" bash -c "[[ ! -s '$WORK/game.log' ]]"
 check "nothing is created in the runtime directory" \
@@ -81,7 +81,7 @@ closing_cuts_the_cue_short() {
   ! awk '$3 > 180 && $3 < 220 && $2 > 185 { whole = 1 } END { exit !whole }' <<<"$tones"
 }
 check "closing during the game-over cue cuts it short: its 200 Hz tone is never heard whole" \
-  until_brought_about 3 closing_cuts_the_cue_short
+  until_brought_about 3 "$RACE_QUICK_TURN" closing_cuts_the_cue_short
 stop_game
 
 # A home where nothing can be written, not even by root: libpulse cannot keep its cookie

@@ -191,7 +191,7 @@ neither_scrolled_nor_zoomed() {
   local x y state
   read -r x y < <(page_point 300 200)
   swipe "$x" "$y" "$x" $((y - 80)) "$x" $((y - 160)) "$x" $((y - 240))
-  pinch "$x" "$y"
+  pinch "$x" "$y" || return 1
   swipe "$x" "$y"
   swipe "$x" "$y"
   sleep 0.5
@@ -204,24 +204,29 @@ DESKTOP="$DESKTOP_NAME, a phone of 390 x 844"
 desktop_up 1 || { echo "FAIL - the browser did not start"; exit 1; }
 phone 390 844 || { fail "the page showed on a phone" "no picture"; finish; }
 DESKTOP="$DESKTOP_NAME, a phone of $(viewport | sed 's/ / x /')"
-retry "the board fills the screen across, whole pixels a cell, sharp" 3 "$RACE_STEP" \
+retry "the board fills the screen across, whole pixels a cell, sharp" 3 "$RACE_LAID_OUT" \
   board_fills_sharp $PHONE_CANVAS
-retry "a swipe down turns the snake before the finger lifts" 3 "$RACE_STEP" swipe_turns_before_the_lift
-retry "one held finger turns the snake twice" 3 "$RACE_STEP" held_finger_turns_twice
-retry "a tap on the sound label switches it, and a second tap switches it back" 3 "$RACE_PRESS" \
+retry "a swipe down turns the snake before the finger lifts" 3 "$RACE_FINGER" swipe_turns_before_the_lift
+retry "one held finger turns the snake twice" 3 "$RACE_FINGER" held_finger_turns_twice
+retry "a tap on the sound label switches it, and a second tap switches it back" 3 "$RACE_FINGER" \
   tap_switches_the_sound
 # The stroke's two legs come some 30 ms apart, and a tick between them makes them two turns
 # apart: one try in three is no game over. Six tries miss all six about once in 700 runs.
 check "a quick stroke up then left ends the game, and a tap then starts a new one" \
-  until_brought_about 6 quick_stroke_ends_and_a_tap_restarts
-retry "a tap in play changes nothing" 3 "$RACE_STEP" tap_in_play_changes_nothing
-check "after a drag, a pinch and a double tap, the page is neither scrolled nor zoomed" \
-  neither_scrolled_nor_zoomed
+  until_brought_about 6 "$RACE_QUICK_STROKE" quick_stroke_ends_and_a_tap_restarts
+retry "a tap in play changes nothing" 3 "$RACE_FINGER" tap_in_play_changes_nothing
+if [[ -n "${SCROLL_AND_ZOOM_UNTRIED:-}" ]]; then
+  not_run "after a drag, a pinch and a double tap, the page is neither scrolled nor zoomed" \
+    "$SCROLL_AND_ZOOM_UNTRIED"
+else
+  check "after a drag, a pinch and a double tap, the page is neither scrolled nor zoomed" \
+    neither_scrolled_nor_zoomed
+fi
 DESKTOP="$DESKTOP_NAME, the phone turned to 844 x 390"
 if turn_phone 844 390 && find_picture; then
-  retry "turned, the board fills the screen's height, sharp" 3 "$RACE_STEP" \
+  retry "turned, the board fills the screen's height, sharp" 3 "$RACE_LAID_OUT" \
     board_fills_sharp $PHONE_CANVAS
-  retry "turned, a swipe down turns the snake" 3 "$RACE_STEP" swipe_turns_before_the_lift
+  retry "turned, a swipe down turns the snake" 3 "$RACE_FINGER" swipe_turns_before_the_lift
 else
   fail "turned, the page follows the turn" "the page showed no picture for the turned screen"
 fi
