@@ -139,6 +139,38 @@ tap_switches_the_sound() {
   eventually sound_label_is "$on"
 }
 
+# A finger's reach, 44 CSS pixels, is more of the board on a phone than on a desktop: a tap 28
+# units below the sound label's middle switches it there, where it would not at a ratio of 1,
+# and one 40 units below does not.
+taps_reach_a_fingers_side() {
+  local on
+  restart_clear_of_labels || return 1
+  on=$(sound_label_pixels)
+  tap_on 530 60
+  # Apart by more than a double tap's time, which a browser may take the two for.
+  sleep 0.6
+  sound_label_is "$on" || { echo "       a tap 40 units below switched it"; return 1; }
+  tap_on 530 48
+  eventually text_shown 530 20 12 "(S)Sound: OFF" 440 5 600 35 ||
+    { echo "       a tap 28 units below did not switch it"; return 1; }
+  tap_on 530 20
+  eventually sound_label_is "$on"
+}
+
+# A finger drawn not quite a cell's width on the screen turns nothing.
+almost_a_cell_turns_nothing() {
+  keys space
+  sleep 0.15
+  local short
+  short=$(awk -v c="$(cell_css)" 'BEGIN { printf "%d", c * 0.8 }')
+  finger_down_on 300 300
+  finger_by 0 "$short"
+  finger_up
+  sleep 0.4
+  echo "       drawn $short CSS pixels down, a cell being $(cell_css)"
+  [[ "$(segment_rows)" == "5 " ]]
+}
+
 quick_stroke_ends_and_a_tap_restarts() {
   keys space
   sleep 0.15
@@ -210,6 +242,9 @@ retry "a swipe down turns the snake before the finger lifts" 3 "$RACE_FINGER" sw
 retry "one held finger turns the snake twice" 3 "$RACE_FINGER" held_finger_turns_twice
 retry "a tap on the sound label switches it, and a second tap switches it back" 3 "$RACE_FINGER" \
   tap_switches_the_sound
+retry "a tap 28 units below the sound label switches it, one 40 units below does not" 3 \
+  "$RACE_FINGER" taps_reach_a_fingers_side
+retry "a finger drawn not quite a cell turns nothing" 3 "$RACE_FINGER" almost_a_cell_turns_nothing
 # The stroke's two legs come some 30 ms apart, and a tick between them makes them two turns
 # apart: one try in three is no game over. Six tries miss all six about once in 700 runs.
 check "a quick stroke up then left ends the game, and a tap then starts a new one" \
