@@ -33,6 +33,7 @@
 #                             pitches, where the desktop's sound path blends their seams: unset
 # What a page's driver gives for touch, each failing by default (touch.sh):
 #   SCROLL_AND_ZOOM_UNTRIED   why the page cannot be made to scroll or zoom there: unset
+#   TAP_WAKING_UNTRIED        why a tap there cannot tell whether a finger wakes the sound: unset
 #   phone WIDTH HEIGHT        the page shown on a screen of that many CSS pixels (or as near as
 #                             the engine comes), by touch where the engine can (TOUCH_KIND says
 #                             what its pointers arrive as); PHONE_CANVAS the canvas's device
@@ -47,7 +48,7 @@
 
 NEEDS_X=1
 PAGE_CLOSES=1
-unset PIECES_MAY_BE_THE_DESKTOPS CUES_IN_ORDER_ONLY SCROLL_AND_ZOOM_UNTRIED
+unset PIECES_MAY_BE_THE_DESKTOPS CUES_IN_ORDER_ONLY SCROLL_AND_ZOOM_UNTRIED TAP_WAKING_UNTRIED
 
 # A verb only the driver can give: until it does, a call fails and says which.
 not_given() {

@@ -46,6 +46,9 @@ turn_phone() {
   set_viewport "$1" "$2" || return 1
   PHONE_CANVAS="$(($1 * 3)) $(($2 * 3))"
 }
+# Its keys wake the page's sound, but after puppeteer's touches Firefox keeps it suspended:
+# whether a real finger's would wake it, these touches cannot tell.
+TAP_WAKING_UNTRIED="Firefox keeps the page's sound suspended after puppeteer's touches, which it does not count as a player's gesture"
 # Tried with the page's touch-action, user-scalable=no and gesture handlers all taken out:
 # puppeteer's touches neither zoomed nor scrolled the page.
 SCROLL_AND_ZOOM_UNTRIED="Firefox under puppeteer's touches neither zooms nor scrolls the page even with all of its defences taken out"

@@ -215,6 +215,21 @@ tap_in_play_changes_nothing() {
     awk -v a="$head" -v b="$head_after" 'BEGIN { d = (b - a + 30) % 30; exit !(d >= 3 && d <= 15) }'
 }
 
+# What the page's Web Audio is: "none" before anything woke it, then as the browser says.
+sound_state() { run_script "return Toolkit.audio ? Toolkit.audio.state : 'none'"; }
+sound_state_is() { [[ "$(sound_state)" == "$1" ]]; }
+# Before any key, a phone's first tap wakes the sound, which the browser lets run only after a
+# player's gesture.
+a_tap_wakes_the_sound() {
+  local before
+  before=$(sound_state)
+  tap_on 300 300
+  eventually sound_state_is running
+  local status=$?
+  echo "       the sound before the first tap: $before; after it: $(sound_state)"
+  ((status == 0)) && [[ "$before" != running ]]
+}
+
 # The canvas's backing store is the device pixels the page covers, and every pixel around the
 # snake is its fill, its outline or the background.
 board_fills_sharp() { restart_clear_of_labels && canvas_is "$1" "$2"; }
@@ -236,6 +251,11 @@ DESKTOP="$DESKTOP_NAME, a phone of 390 x 844"
 desktop_up 1 || { echo "FAIL - the browser did not start"; exit 1; }
 phone 390 844 || { fail "the page showed on a phone" "no picture"; finish; }
 DESKTOP="$DESKTOP_NAME, a phone of $(viewport | sed 's/ / x /')"
+if [[ -n "${TAP_WAKING_UNTRIED:-}" ]]; then
+  not_run "before any key, the first tap wakes the sound" "$TAP_WAKING_UNTRIED"
+else
+  check "before any key, the first tap wakes the sound" a_tap_wakes_the_sound
+fi
 retry "the board fills the screen across, whole pixels a cell, sharp" 3 "$RACE_LAID_OUT" \
   board_fills_sharp $PHONE_CANVAS
 retry "a swipe down turns the snake before the finger lifts" 3 "$RACE_FINGER" swipe_turns_before_the_lift
