@@ -1,37 +1,9 @@
 // The work of one tick (step, redraw, paint of the window's picture) at several lengths.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "board.hpp"
+#include "support/allocation_count.hpp"
 #include "toolkit/paint/paint.hpp"
-
-namespace {
-
-// GCC pairs the replaced operators below with their callers and, seeing malloc and free inside,
-// warns of a mismatch that is not there.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-// Every allocation made through operator new, so a benchmark can tell how many a tick makes.
-std::atomic<long> allocations{0};
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) {
-        return memory;
-    }
-    throw std::bad_alloc();
-}
-void operator delete(void* memory) noexcept {
-    std::free(memory);
-}
-void operator delete(void* memory, std::size_t) noexcept {
-    std::free(memory);
-}
 
 namespace {
 
@@ -52,7 +24,7 @@ struct Bench : TickingBoard {
 
 void BM_Tick(benchmark::State& state) {
     Bench bench(static_cast<int>(state.range(0)));
-    const long allocations_before = allocations.load();
+    const long allocations_before = allocations_so_far();
     for (auto _ : state) {
         bench.lay_out();
         bench.game.move_snake();
@@ -61,7 +33,7 @@ void BM_Tick(benchmark::State& state) {
     }
     state.counters["items"] = static_cast<double>(bench.game.canvas.items().size());
     state.counters["allocs_per_tick"] =
-        static_cast<double>(allocations.load() - allocations_before) /
+        static_cast<double>(allocations_so_far() - allocations_before) /
         static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_Tick)->Arg(3)->Arg(100)->Arg(597)->Unit(benchmark::kMicrosecond);

@@ -1,39 +1,12 @@
 // A tick in play, shown on the window, asks nothing of the heap once the game has run a while:
 // its step, its redraw of every item and the paint of what changed reuse what the ticks before
-// made. In a suite of its own, as it counts every allocation the program makes.
+// made. In a program of its own, as it counts every allocation the program makes.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "game/coilrun.hpp"
+#include "support/allocation_count.hpp"
 #include "toolkit/testing.hpp"
 #include "toolkit/window.hpp"
-
-namespace {
-
-// GCC pairs the replaced operators below with their callers and, seeing malloc and free inside,
-// warns of a mismatch that is not there.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-std::atomic<long> allocations{0};
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) {
-        return memory;
-    }
-    throw std::bad_alloc();
-}
-void operator delete(void* memory) noexcept {
-    std::free(memory);
-}
-void operator delete(void* memory, std::size_t) noexcept {
-    std::free(memory);
-}
 
 namespace {
 
@@ -50,13 +23,13 @@ void play_a_long_body(Coilrun& game, int length) {
 }
 
 long allocations_in_ticks(toolkit::Window& window, Coilrun& game, int ticks) {
-    const long before = allocations.load();
+    const long before = allocations_so_far();
     for (int i = 0; i < ticks; ++i) {
         toolkit::testing::fire_next_timer(window);
         toolkit::testing::present_now(window);
         EXPECT_TRUE(game.running);
     }
-    return allocations.load() - before;
+    return allocations_so_far() - before;
 }
 
 TEST(NoAllocation, ATickInPlayShownOnTheWindowAllocatesNothing) {
