@@ -43,6 +43,8 @@ class Picture {
 
 // Empty when the file cannot be read.
 Picture read_png(const std::string& path);
+// False when the file cannot be written.
+bool write_png(const Picture& picture, const std::string& path);
 // A binary PPM, as paint_text writes; empty when the file cannot be read.
 Picture read_ppm(const std::string& path);
 // Only the box, for a picture of the game inside a larger one; false when the box is not
