@@ -34,6 +34,8 @@
 # What a page's driver gives for touch, each failing by default (touch.sh):
 #   SCROLL_AND_ZOOM_UNTRIED   why the page cannot be made to scroll or zoom there: unset
 #   TAP_WAKING_UNTRIED        why a tap there cannot tell whether a finger wakes the sound: unset
+#   safe_area TOP BOTTOM      a phone's safe areas, in CSS pixels; fails where the engine cannot
+#                             be given them
 #   phone WIDTH HEIGHT        the page shown on a screen of that many CSS pixels (or as near as
 #                             the engine comes), by touch where the engine can (TOUCH_KIND says
 #                             what its pointers arrive as); PHONE_CANVAS the canvas's device
@@ -69,6 +71,7 @@ finger_to() { not_given; }
 finger_up() { not_given; }
 swipe() { not_given; }
 pinch() { not_given; }
+safe_area() { not_given; }
 TOUCH_KIND=
 
 desktop_down() { :; }

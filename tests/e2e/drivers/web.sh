@@ -67,6 +67,11 @@ touch_event() {
 finger_down() { touch_event touchStart "{\"x\": $1, \"y\": $2, \"id\": 1}"; }
 finger_to() { touch_event touchMove "{\"x\": $1, \"y\": $2, \"id\": 1}"; }
 finger_up() { touch_event touchEnd ""; }
+# A notch's and a home bar's safe areas, as a phone has them, in CSS pixels; 0 0 for none.
+safe_area() {
+  cdp Emulation.setSafeAreaInsetsOverride "{\"insets\": {\"top\": $1, \"bottom\": $2, \"left\": 0, \"right\": 0}}" |
+    grep -vq '"error"'
+}
 # Tried with the page's touch-action, user-scalable=no and gesture handlers all taken out: the
 # emulated phone still neither zoomed on the pinch nor scrolled on the drag.
 SCROLL_AND_ZOOM_UNTRIED="Chromium's emulated phone neither zooms nor scrolls the page even with all of its defences taken out"

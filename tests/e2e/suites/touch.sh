@@ -230,6 +230,18 @@ a_tap_wakes_the_sound() {
   ((status == 0)) && [[ "$before" != running ]]
 }
 
+# With a notch's safe area above and a home bar's below, the canvas keeps out of both.
+keeps_to_the_safe_area() {
+  safe_area 47 34 || return 1
+  sleep 0.3
+  local box
+  box=$(run_script "var r = document.getElementById('canvas').getBoundingClientRect();
+      return Math.round(r.top) + ' ' + Math.round(innerHeight - r.bottom)")
+  safe_area 0 0 || true
+  echo "       the canvas's top and bottom from the screen's edges: $box"
+  [[ "$box" == "47 34" ]]
+}
+
 # The canvas's backing store is the device pixels the page covers, and every pixel around the
 # snake is its fill, its outline or the background.
 board_fills_sharp() { restart_clear_of_labels && canvas_is "$1" "$2"; }
@@ -270,6 +282,13 @@ retry "a finger drawn not quite a cell turns nothing" 3 "$RACE_FINGER" almost_a_
 check "a quick stroke up then left ends the game, and a tap then starts a new one" \
   until_brought_about 6 "$RACE_QUICK_STROKE" quick_stroke_ends_and_a_tap_restarts
 retry "a tap in play changes nothing" 3 "$RACE_FINGER" tap_in_play_changes_nothing
+if safe_area 0 0 >/dev/null; then
+  check "with a notch above and a home bar below, the canvas keeps to the safe area" \
+    keeps_to_the_safe_area
+else
+  not_run "with a notch above and a home bar below, the canvas keeps to the safe area" \
+    "the engine's driver cannot give the page safe areas"
+fi
 if [[ -n "${SCROLL_AND_ZOOM_UNTRIED:-}" ]]; then
   not_run "after a drag, a pinch and a double tap, the page is neither scrolled nor zoomed" \
     "$SCROLL_AND_ZOOM_UNTRIED"
