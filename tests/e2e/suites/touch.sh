@@ -282,6 +282,10 @@ retry "a finger drawn not quite a cell turns nothing" 3 "$RACE_FINGER" almost_a_
 check "a quick stroke up then left ends the game, and a tap then starts a new one" \
   until_brought_about 6 "$RACE_QUICK_STROKE" quick_stroke_ends_and_a_tap_restarts
 retry "a tap in play changes nothing" 3 "$RACE_FINGER" tap_in_play_changes_nothing
+# Tried: a finger held a second on the board made none of the three engines ask for a context
+# menu, so a page that let one through would pass as well as this one.
+not_run "a finger held on the board brings up no menu or callout" \
+  "no engine here asks for a context menu for a held finger"
 if safe_area 0 0 >/dev/null; then
   check "with a notch above and a home bar below, the canvas keeps to the safe area" \
     keeps_to_the_safe_area
