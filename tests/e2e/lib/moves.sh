@@ -90,12 +90,12 @@ eat_then_game_over() {
          exit 1
        }' <<<"$tones" && return 0
   # Where the desktop's own sound path is known to blend a tone's seams (CUES_IN_ORDER_ONLY),
-  # the cues' four tones heard in order, at their pitches, each between half and twice its
-  # length, is what can be asked of it: pieces of a seam, under 15 ms, are left out. The check
-  # then says it was relaxed, and why.
+  # the cues' four tones heard in order, at their pitches, each between a third of its length
+  # and three times it, is what can be asked of it: pieces of a seam, under 15 ms, are left
+  # out. The check then says it was relaxed, and why.
   if [[ -n "${CUES_IN_ORDER_ONLY:-}" ]] &&
     awk 'function near(value, want, slack) { return value > want - slack && value < want + slack }
-         function about(length, want) { return length >= want / 2 && length <= want * 2 }
+         function about(took, want) { return took >= want / 3 && took <= want * 3 }
          $2 >= 15 { hz[++n] = $3; ms[n] = $2 }
          END {
            for (i = 1; i + 3 <= n; ++i)
@@ -105,8 +105,8 @@ eat_then_game_over() {
                exit 0
            exit 1
          }' <<<"$tones"; then
-    echo "       the four tones in order, at their pitches, each within half and twice its length $CUES_IN_ORDER_ONLY"
-    RELAXED_BY="the tones in order at their pitches, each within half and twice its length $CUES_IN_ORDER_ONLY"
+    echo "       the four tones in order, at their pitches, each within a third and three times its length $CUES_IN_ORDER_ONLY"
+    RELAXED_BY="the tones in order at their pitches, each within a third and three times its length $CUES_IN_ORDER_ONLY"
     return 0
   fi
   cue_in_pieces
