@@ -42,6 +42,8 @@ inline constexpr std::array<const char*, 24> kNames{
     "BackSpace", "Delete",  "Home",      "End",       "Prior", "Next",   "Insert",  "Caps_Lock",
     "Shift_L",   "Shift_R", "Control_L", "Control_R", "Alt_L", "Alt_R",  "Super_L", "Super_R",
 };
+static_assert(kNames.size() == static_cast<std::size_t>(Named::super_right) + 1,
+              "a name for every named key");
 inline std::string name_of(Named key) {
     return kNames[static_cast<std::size_t>(key)];
 }

@@ -38,7 +38,7 @@ constexpr std::array<std::pair<std::string_view, Named>, 4> kSided{{
 }};
 
 bool is_letter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    return keys::is_latin_letter(static_cast<unsigned char>(c));
 }
 
 std::string function_key_of(std::string_view key) {
