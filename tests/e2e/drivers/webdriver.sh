@@ -10,6 +10,9 @@ DRIVER_PID=
 DRIVER_URL=
 SESSION=
 VIEWPORT="600 400"
+# A screenshot is a whole frame, never one half drawn; what a page's pictures race is their
+# pace, which a busy machine spaces unevenly around the steps they time.
+RACE_STEP="a screenshot is taken at the browser's pace, which a busy machine spaces unevenly"
 
 # Each request has a limit, so that a browser that hangs fails the check that asked it.
 WEBDRIVER_LIMIT=30

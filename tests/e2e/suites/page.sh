@@ -40,7 +40,7 @@ has_the_games_icon() {
   [[ "$icon" == "data:image/png;base64" ]]
 }
 check "the tab shows the game's icon" has_the_games_icon
-retry "in a 600 x 400 viewport at ratio 1 the canvas is 600 x 400 pixels, sharp" 3 "$RACE_STEP" \
+retry "in a 600 x 400 viewport at ratio 1 the canvas is 600 x 400 pixels, sharp" 3 "$RACE_LAID_OUT" \
   canvas_is 600 400
 
 resized_is_followed() {
@@ -95,7 +95,7 @@ hidden_waits_until_seen() {
   [[ "$(cells)" != "$shown" ]] || { echo "       it did not go on once seen"; return 1; }
   [[ "$(segment_count)" -ge 3 && "$(banner_white)" == 0 ]]
 }
-retry "a hidden page waits until it is seen again, then plays on" 3 "$RACE_STEP" \
+retry "a hidden page waits until it is seen again, then plays on" 3 "$RACE_RESUMED" \
   hidden_waits_until_seen
 
 # Served as any static page is, rather than opened from disk.
@@ -133,7 +133,28 @@ desktop_down
 
 desktop_up 1.5 && game_up || { echo "FAIL - the page showed no game at 1.5"; exit 1; }
 retry "in a 600 x 400 viewport at ratio 1.5 the canvas is 900 x 600 device pixels, sharp" 3 \
-  "$RACE_STEP" canvas_is 900 600
+  "$RACE_LAID_OUT" canvas_is 900 600
+
+# A canvas whose edges fall between device pixels: its CSS size times the ratio, rounded, is a
+# pixel short of what the browser covers (900.495 rounds to 900 where 0.495 to 901.005 covers
+# 901), so the backing store has to be the size the browser gives for its device pixels.
+engines_device_box() {
+  in_session POST /execute/async '{"script": "var done = arguments[0]; var c = document.getElementById(\"canvas\"); new ResizeObserver(function (e) { var s = e[0].devicePixelContentBoxSize; done(s ? s[0].inlineSize + \" \" + s[0].blockSize : \"none\"); }).observe(c, {box: \"device-pixel-content-box\"});", "args": []}' | value_of
+}
+between_device_pixels() {
+  run_script "var c = document.getElementById('canvas'); c.style.left = '0.33px'; c.style.top = '0.33px';
+    c.style.width = '600.33px'; c.style.height = '400.33px'; return 1" >/dev/null
+  local engines rounded
+  sleep 0.3
+  engines=$(engines_device_box)
+  rounded=$(run_script "var b = document.getElementById('canvas').getBoundingClientRect();
+    return Math.round(b.width * devicePixelRatio) + ' ' + Math.round(b.height * devicePixelRatio)")
+  echo "       the browser covers $engines device pixels, the CSS size times the ratio rounds to $rounded"
+  [[ "$engines" != "$rounded" ]] || { echo "       they agree here, so this size cannot tell them apart"; return 1; }
+  canvas_is $engines
+}
+retry "a canvas whose edges fall between device pixels gets the pixels the browser gives it, sharp" 3 \
+  "$RACE_LAID_OUT" between_device_pixels
 end_game
 desktop_down
 
