@@ -1,6 +1,6 @@
 # The Linux toolkit: Xlib and Wayland, Cairo with Pango, SDL's audio, and what POSIX needs.
 find_package(PkgConfig REQUIRED)
-# Sound only: SDL's audio, on the toolkit's audio thread.
+# SDL's audio, on the toolkit's audio thread, and its game controllers, read by the loop.
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)
 pkg_check_modules(PANGOCAIRO REQUIRED IMPORTED_TARGET pangocairo)
@@ -47,7 +47,8 @@ set_target_properties(coilrun_protocols PROPERTIES POSITION_INDEPENDENT_CODE ON)
 add_library(toolkit_cairo OBJECT src/toolkit/paint/cairo/cairo_rasterizer.cpp)
 target_link_libraries(toolkit_cairo PRIVATE PkgConfig::CAIRO PkgConfig::PANGOCAIRO
                       PkgConfig::PANGOFT2 PkgConfig::FONTCONFIG)
-add_library(toolkit_sdl OBJECT src/toolkit/sound/sdl/sdl_sound_device.cpp)
+add_library(toolkit_sdl OBJECT src/toolkit/sound/sdl/sdl_sound_device.cpp
+                            src/toolkit/pads/sdl/sdl_pads.cpp)
 target_link_libraries(toolkit_sdl PRIVATE PkgConfig::SDL2)
 add_library(toolkit_x11 OBJECT src/toolkit/window/x11/x11_pixels.cpp src/toolkit/window/x11/x11_server.cpp
                             src/toolkit/window/x11/x11_platform.cpp)

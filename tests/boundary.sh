@@ -2,7 +2,7 @@
 # The lines between the parts, as the folders draw them:
 # - the game (src/game, src/display, src/controls, src/app) includes only the toolkit's public
 #   headers (include/toolkit), and the toolkit, its page scripts too, names nothing of the game;
-# - a subsystem's core (the files of src/toolkit/window, paint, sound) includes no driver, no
+# - a subsystem's core (the files of src/toolkit/window, paint, sound, pads) includes no driver, no
 #   system part and no test seam, only the other cores and the table of choices that a system
 #   fills in;
 # - a driver (a folder inside a subsystem) includes only its own folder, its subsystem's core,
@@ -41,12 +41,12 @@ check_game() {
 
 check_cores() {
   local subsystem file header
-  for subsystem in window paint sound; do
+  for subsystem in window paint sound pads; do
     while IFS=: read -r file header; do
       public "$header" && [[ "$header" != toolkit/testing.hpp ]] && continue
       case "$header" in
-        toolkit/window/*/* | toolkit/paint/*/* | toolkit/sound/*/*) ;;
-        toolkit/choices.hpp | toolkit/window/* | toolkit/paint/* | toolkit/sound/*) continue ;;
+        toolkit/window/*/* | toolkit/paint/*/* | toolkit/sound/*/* | toolkit/pads/*/*) ;;
+        toolkit/choices.hpp | toolkit/window/* | toolkit/paint/* | toolkit/sound/* | toolkit/pads/*) continue ;;
       esac
       fail "$file, of the $subsystem core, includes $header"
     done < <(includes_of src/toolkit/$subsystem/*.[ch]pp)
@@ -55,7 +55,7 @@ check_cores() {
 
 check_drivers() {
   local driver subsystem file header
-  for driver in src/toolkit/{window,paint,sound}/*/; do
+  for driver in src/toolkit/{window,paint,sound,pads}/*/; do
     driver=${driver%/}
     subsystem=$(basename "$(dirname "$driver")")
     while IFS=: read -r file header; do

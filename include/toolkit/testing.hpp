@@ -35,6 +35,20 @@ void queue_key(Window& window, const std::string& keysym, bool repeat = false);
 // A finger, pen or held mouse button, at a point in the window's units.
 void queue_pointer(Window& window, PointerPhase phase, int pointer, double x, double y);
 void queue_close(Window& window);
+// A gamepad's doing, as if the system had told it: read at the loop's next step, arrivals and
+// departures counted as pads connected.
+void queue_pad(Window& window, const PadEvent& event);
+// What was asked of the pads' motors, in order: a stop is all zero.
+struct Rumble {
+    double light = 0.0;
+    double heavy = 0.0;
+    int ms = 0;
+    bool operator==(const Rumble&) const = default;
+};
+std::vector<Rumble> rumbles_asked(Window& window);
+// Whether a window in memory has the focus from now on (it has, until told); false for a
+// window on a desktop.
+bool set_focused(Window& window, bool focused);
 // Paints what changed onto the window's frame and puts it on screen, as the loop does after
 // each callback.
 void present_now(Window& window);

@@ -60,6 +60,36 @@ struct TapEvent {
     double reach = 0.0;
 };
 
+// A gamepad's buttons by their place on the standard layout: the face buttons by position
+// (south is A on one maker's pads, Cross on another's), the d-pad by its arrows.
+enum class PadButton {
+    south,
+    east,
+    west,
+    north,
+    back,
+    start,
+    left_shoulder,
+    right_shoulder,
+    up,
+    down,
+    left,
+    right,
+};
+
+// A gamepad arrived or left, a button of it went down or up, or its left stick moved. Each pad
+// keeps its number from its arrival to its departure; several may be connected at once.
+struct PadEvent {
+    enum class Kind { arrived, left, pressed, released, stick };
+    Kind kind = Kind::arrived;
+    int pad = 0;
+    PadButton button = PadButton::south;
+    // The left stick, where it is now: each axis from -1 to 1, right and down positive, as on
+    // the screen.
+    double x = 0.0;
+    double y = 0.0;
+};
+
 struct Size {
     int width = 0;
     int height = 0;
@@ -126,11 +156,19 @@ class Window {
     void on_key(std::function<void(const KeyEvent&)> handler);
     void on_stroke(std::function<void(const StrokeEvent&)> handler);
     void on_tap(std::function<void(const TapEvent&)> handler);
+    // Gamepads, while the window has the focus: what a pad sends while another window has it
+    // is dropped, as a key press would not reach this one.
+    void on_pad(std::function<void(const PadEvent&)> handler);
+    // Shakes every connected pad that can, its light and heavy motors each at a strength from 0
+    // to 1, for `ms`; never past that, nor once the window loses the focus or closes.
+    void rumble(double light, double heavy, int ms);
     // Whether texts are drawn in a font; without any, each character shows as a box.
     static bool fonts_available();
     // Empty, or why the window may lack its frame (its title bar and borders), for the program
     // to report in its own words.
     std::string frame_notice() const;
+    // Empty, or why no gamepad can be heard on this system, the keys and touch playing on.
+    std::string pads_notice() const;
     Tone& tone();
 
     // Shows the window and serves timers and events until the window is closed, the system

@@ -24,6 +24,9 @@ void report_what_is_missing(toolkit::Window& window) {
     if (const std::string notice = window.frame_notice(); !notice.empty()) {
         tell("coilrun: window decorations: " + notice);
     }
+    if (const std::string notice = window.pads_notice(); !notice.empty()) {
+        tell("coilrun: no gamepads: " + notice);
+    }
     window.tone().on_silent(
         [](const std::string& reason) { tell("coilrun: no sound, playing silently: " + reason); });
 }

@@ -8,7 +8,7 @@
 toolkit::Application coilrun_application();
 
 // Says, one line each on stderr, what the game plays without: a font, window decorations,
-// sound (told when a cue first finds none).
+// gamepads, sound (told when a cue first finds none).
 void report_what_is_missing(toolkit::Window& window);
 
 // A line for whoever started the game, on its standard error.

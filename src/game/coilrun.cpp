@@ -28,6 +28,7 @@ Coilrun::Coilrun(toolkit::Window& window, std::optional<std::uint32_t> seed)
     root.on_key([this](const toolkit::KeyEvent& event) { handle_keypress(event); });
     root.on_stroke([this](const toolkit::StrokeEvent& event) { handle_stroke(event); });
     root.on_tap([this](const toolkit::TapEvent& event) { handle_tap(event); });
+    root.on_pad([this](const toolkit::PadEvent& event) { handle_pad(event); });
     game_loop();
 }
 

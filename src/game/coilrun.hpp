@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <random>
 #include <string>
@@ -47,12 +48,14 @@ class Coilrun {
     void play_sound(int freq, int duration);
     void play_sound_eat();
     void play_sound_gameover();
+    void play_rumble(double light, double heavy, int duration);
 
     void draw_objects();
 
     void handle_keypress(const toolkit::KeyEvent& event);
     void handle_stroke(const toolkit::StrokeEvent& event);
     void handle_tap(const toolkit::TapEvent& event);
+    void handle_pad(const toolkit::PadEvent& event);
 
     static std::string score_label_text(int score);
     static std::string sound_label_text(bool sound_on);
@@ -69,6 +72,8 @@ class Coilrun {
     Direction direction = Direction::RIGHT;
     Cell food;
     std::mt19937 random_source;
+    // Where each pad's stick points, of the pads whose stick points anywhere.
+    std::map<int, Direction> stick_directions;
 
   private:
     void create_labels();
@@ -76,4 +81,6 @@ class Coilrun {
     static Cell step_from(Cell head, Direction heading);
     bool on_body(Cell cell) const;
     void eat();
+    void steer_by_stick(const toolkit::PadEvent& event);
+    void press_pad_button(toolkit::PadButton button);
 };

@@ -5,11 +5,13 @@
 // all of them in one file of its own (choices/linux.cpp, choices/windows.cpp, choices/web.cpp),
 // so that a new port is that file and one driver in each subsystem.
 #include <memory>
+#include <string>
 
 namespace toolkit {
 
 struct Application;
 enum class Desktop;
+class Pads;
 class Platform;
 class Rasterizer;
 class SoundOutput;
@@ -28,6 +30,10 @@ std::unique_ptr<Rasterizer> make_rasterizer();
 // Whether any font can be had. Without one, the system's text layout lays lines out at heights
 // of no meaning, so texts are drawn as a box per character instead, the same at every size.
 bool fonts_available();
+
+// The system's gamepads, or none in memory; none either, with the reason in `problem`, where
+// the system's way to them cannot start.
+std::unique_ptr<Pads> open_pads(Desktop desktop, std::string& problem);
 
 // The system's own way of sounding tones.
 std::unique_ptr<SoundOutput> open_sound_output();

@@ -1,6 +1,6 @@
 // Linux's choices: Wayland first, then X11; Cairo and Pango; SDL's audio fed by our audio
-// thread. Before a desktop is reached, the signals that end the program and the sound server's
-// environment; frames kept out of the heap.
+// thread, and SDL's game controllers. Before a desktop is reached, the signals that end the program
+// and the sound server's environment; frames kept out of the heap.
 #include <cstdlib>
 
 #ifdef __GLIBC__
@@ -8,6 +8,7 @@
 #endif
 
 #include "toolkit/choices.hpp"
+#include "toolkit/pads/sdl/sdl_pads.hpp"
 #include "toolkit/paint/cairo/cairo_rasterizer.hpp"
 #include "toolkit/sound/sdl/sdl_sound_device.hpp"
 #include "toolkit/sound/sound_output.hpp"
@@ -69,6 +70,16 @@ std::unique_ptr<Rasterizer> make_rasterizer() {
 
 bool fonts_available() {
     return cairo::fontconfig_has_fonts();
+}
+
+std::unique_ptr<Pads> open_pads(Desktop desktop, std::string& problem) {
+    if (desktop == Desktop::in_memory) {
+        return std::make_unique<NoPads>();
+    }
+    if (auto pads = sdl::open_pads(problem)) {
+        return pads;
+    }
+    return std::make_unique<NoPads>();
 }
 
 std::unique_ptr<SoundOutput> open_sound_output() {

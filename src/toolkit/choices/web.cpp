@@ -1,5 +1,6 @@
 // The page's choices: the browser's canvas and events, its Canvas 2D for texts, Web Audio.
 #include "toolkit/choices.hpp"
+#include "toolkit/pads/pads.hpp"
 #include "toolkit/paint/web/web_rasterizer.hpp"
 #include "toolkit/sound/web/web_audio.hpp"
 #include "toolkit/window/headless/headless_platform.hpp"
@@ -24,6 +25,10 @@ std::unique_ptr<Rasterizer> make_rasterizer() {
 
 bool fonts_available() {
     return web::page_draws_text();
+}
+
+std::unique_ptr<Pads> open_pads(Desktop, std::string&) {
+    return std::make_unique<NoPads>();
 }
 
 std::unique_ptr<SoundOutput> open_sound_output() {

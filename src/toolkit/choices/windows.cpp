@@ -1,5 +1,6 @@
 // Windows' choices: user32, GDI, WASAPI fed by our audio thread.
 #include "toolkit/choices.hpp"
+#include "toolkit/pads/pads.hpp"
 #include "toolkit/paint/gdi/gdi_rasterizer.hpp"
 #include "toolkit/sound/sound_output.hpp"
 #include "toolkit/sound/wasapi/wasapi_sound_device.hpp"
@@ -24,6 +25,10 @@ std::unique_ptr<Rasterizer> make_rasterizer() {
 
 bool fonts_available() {
     return gdi::has_fonts();
+}
+
+std::unique_ptr<Pads> open_pads(Desktop, std::string&) {
+    return std::make_unique<NoPads>();
 }
 
 std::unique_ptr<SoundOutput> open_sound_output() {

@@ -51,6 +51,9 @@ class TestPlatform final : public headless::HeadlessPlatform {
         return screen_ ? screen_->buffer.rgb_at(x, y) : pixel_shown(x, y);
     }
 
+    bool focused() const override { return focused_; }
+    void set_focused(bool focused) { focused_ = focused; }
+
     WaitTrace trace;
     int frames_shown = 0;
 
@@ -61,7 +64,54 @@ class TestPlatform final : public headless::HeadlessPlatform {
         PixelBuffer buffer;
     };
     std::optional<Screen> screen_;
+    bool focused_ = true;
 };
+
+// Pads in memory: what the tests queue is read at the loop's next step, and what was asked of
+// their motors is kept.
+class TestPads final : public Pads {
+  public:
+    void read(std::vector<PadEvent>& into) override {
+        for (const PadEvent& event : queued) {
+            if (event.kind == PadEvent::Kind::arrived) {
+                ++connected_;
+            } else if (event.kind == PadEvent::Kind::left) {
+                --connected_;
+            }
+            into.push_back(event);
+        }
+        queued.clear();
+    }
+    bool connected() const override { return connected_ > 0; }
+    void rumble(double light, double heavy, std::chrono::milliseconds length) override {
+        asked.push_back({light, heavy, static_cast<int>(length.count())});
+        rumbling = true;
+    }
+    void stop_rumble() override {
+        if (rumbling) {
+            asked.push_back({0.0, 0.0, 0});
+        }
+        rumbling = false;
+    }
+
+    std::vector<PadEvent> queued;
+    std::vector<Rumble> asked;
+    bool rumbling = false;
+
+  private:
+    int connected_ = 0;
+};
+
+TestPads& test_pads(Window& window) {
+    auto& self = WindowSeams::of(window);
+    if (auto* made = dynamic_cast<TestPads*>(self.pads.get())) {
+        return *made;
+    }
+    auto made = std::make_unique<TestPads>();
+    TestPads& pads = *made;
+    self.pads = std::move(made);
+    return pads;
+}
 
 // The window's test platform, put in place of its in-memory one the first time it is asked
 // for; null for a window on a desktop.
@@ -157,6 +207,23 @@ bool trace_waits(Window& window, WaitTrace trace) {
         return false;
     }
     platform->trace = std::move(trace);
+    return true;
+}
+
+void queue_pad(Window& window, const PadEvent& event) {
+    test_pads(window).queued.push_back(event);
+}
+
+std::vector<Rumble> rumbles_asked(Window& window) {
+    return test_pads(window).asked;
+}
+
+bool set_focused(Window& window, bool focused) {
+    TestPlatform* platform = test_platform(window);
+    if (platform == nullptr) {
+        return false;
+    }
+    platform->set_focused(focused);
     return true;
 }
 

@@ -1,5 +1,6 @@
 // What the window does with each event the desktop sent: keys to the key handler, a pointer's
-// presses and moves made strokes and taps on the picture shown, a repaint, a close.
+// presses and moves made strokes and taps on the picture shown, a gamepad's doings to the pad
+// handler, a repaint, a close.
 #include <algorithm>
 
 #include "toolkit/window/window_impl.hpp"
@@ -30,6 +31,14 @@ void Window::Impl::handle(const DesktopEvent& event) {
             break;
         case DesktopEvent::Kind::close:
             closed = true;
+            break;
+        case DesktopEvent::Kind::pad:
+            if (pad_handler) {
+                pad_handler(event.pad);
+            }
+            break;
+        case DesktopEvent::Kind::devices:
+            pads->devices_changed();
             break;
     }
 }

@@ -69,8 +69,10 @@ Window::Turn Window::step() {
     self.platform->take_events(self.events);
     self.cut_hold_for_an_ending();
     if (const std::optional<Ending> end = self.ending()) {
+        self.pads->stop_rumble();
         return {end, -1};
     }
+    self.stop_rumble_unless_focused();
     self.waited_out_a_hold = self.waited_out_a_hold || self.held();
     if (!self.held()) {
         self.show_once();
@@ -78,10 +80,12 @@ Window::Turn Window::step() {
         self.run_due_timers();
     }
     if (!self.held() && !self.ending()) {
+        self.read_pads();
         self.handle_queued_events();
     }
     if (const std::optional<Ending> end = self.ending()) {
         self.tone->cut_short();
+        self.pads->stop_rumble();
         return {end, -1};
     }
     return {std::nullopt, self.wait_ms()};
@@ -155,7 +159,8 @@ void Window::Impl::handle_queued_events() {
     }
 }
 
-// Until the tones end, or the next timer; at once while events are left of a flood.
+// Until the tones end, or the next timer or look at the pads; at once while events are left of
+// a flood.
 int Window::Impl::wait_ms() const {
     if (const std::optional<Clock::time_point> hold = tone->holding()) {
         return ms_until(*hold);
@@ -163,7 +168,7 @@ int Window::Impl::wait_ms() const {
     if (!events.empty()) {
         return 0;
     }
-    return timers.wait_ms();
+    return pads_wait_ms(timers.wait_ms());
 }
 
 }  // namespace toolkit

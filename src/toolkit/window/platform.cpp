@@ -21,6 +21,10 @@ void Input::repaint() {
     arrived_.push_back({DesktopEvent::Kind::repaint, {}});
 }
 
+void Input::devices_changed() {
+    arrived_.push_back({DesktopEvent::Kind::devices, {}});
+}
+
 void Input::hand_over(std::deque<DesktopEvent>& into) {
     while (!arrived_.empty()) {
         into.push_back(std::move(arrived_.front()));

@@ -18,6 +18,8 @@ struct DesktopEvent {
         pointer,  // a finger, pen or held mouse button went down, moved, lifted or was taken
         repaint,  // the picture shown was lost or the window changed size: paint all of it
         close,    // the person asked for the window to close
+        pad,      // a gamepad's doing, in `pad`
+        devices,  // the system's devices changed: a pad may have come
     };
     Kind kind = Kind::repaint;
     std::string keysym;
@@ -28,6 +30,7 @@ struct DesktopEvent {
     int pointer = 0;
     double x = 0.0;
     double y = 0.0;
+    PadEvent pad{};
 
     static DesktopEvent of_pointer(PointerPhase phase, int pointer, double x, double y) {
         DesktopEvent event{Kind::pointer, {}};
@@ -47,6 +50,7 @@ class Input {
     void pointer(PointerPhase phase, int pointer, double x, double y);
     void close();
     void repaint();
+    void devices_changed();
 
     bool waiting() const { return !arrived_.empty(); }
     // Moves what came, in order, to the end of `into`.
@@ -97,6 +101,8 @@ class Platform {
     virtual bool end_requested() const = 0;
     // Set once the connection to the desktop is gone, with the reason.
     virtual std::optional<std::string> lost() const = 0;
+    // Whether key presses reach the window: it is the one the person is using.
+    virtual bool focused() const { return true; }
     // Why the window may lack its frame, if it may: on Wayland, libdecor finding no plugin to
     // draw title bars with.
     virtual std::string frame_notice() const { return {}; }

@@ -12,7 +12,9 @@ namespace toolkit {
 // The platform comes first, before the tone starts its thread: opening a desktop may set the
 // environment and how signals are handled, which only the one thread may do.
 Window::Impl::Impl(Desktop desktop, const Application& application)
-    : platform(open_platform(desktop, application)), tone(std::make_unique<Tone>()) {
+    : platform(open_platform(desktop, application)),
+      tone(std::make_unique<Tone>()),
+      pads(open_pads(desktop, pads_problem)) {
     prepare_memory_for_frames();
 }
 
@@ -82,6 +84,10 @@ void Window::on_tap(std::function<void(const TapEvent&)> handler) {
 
 std::string Window::frame_notice() const {
     return impl_->platform->frame_notice();
+}
+
+std::string Window::pads_notice() const {
+    return impl_->pads_problem;
 }
 
 bool Window::fonts_available() {

@@ -7,7 +7,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "toolkit/pads/pads.hpp"
 #include "toolkit/paint/fit.hpp"
 #include "toolkit/paint/paint.hpp"
 #include "toolkit/window.hpp"
@@ -39,9 +41,17 @@ struct Window::Impl {
     void show_once();
     void present_if_changed();
     void present(bool everything);
+    void read_pads();
+    void stop_rumble_unless_focused();
+    int pads_wait_ms(int wait) const;
 
     std::unique_ptr<Platform> platform;
     std::unique_ptr<Tone> tone;
+    // Why the system's pads could not be reached, where they could not; set before `pads`.
+    std::string pads_problem;
+    std::unique_ptr<Pads> pads;
+    std::vector<PadEvent> pad_events;
+    Clock::time_point pads_read_at;
     std::unique_ptr<Canvas> canvas;
     Painter painter;
     TimerQueue timers;
@@ -49,6 +59,7 @@ struct Window::Impl {
     std::function<void(const KeyEvent&)> key_handler;
     std::function<void(const StrokeEvent&)> stroke_handler;
     std::function<void(const TapEvent&)> tap_handler;
+    std::function<void(const PadEvent&)> pad_handler;
     Gestures gestures;
     // The frame last shown, in pixels: where the picture lies under a pointer.
     Size frame_size;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "toolkit/sound/sdl/sdl_sound_device.hpp"
+#include "toolkit/system/posix/sdl_subsystems.hpp"
 
 namespace toolkit::sdl {
 
@@ -28,6 +29,16 @@ void quiet_alsa() {
     }
 }
 
+int start_audio() {
+    const std::lock_guard<std::mutex> lock(posix::sdl_subsystems());
+    return SDL_InitSubSystem(SDL_INIT_AUDIO);
+}
+
+void stop_audio() {
+    const std::lock_guard<std::mutex> lock(posix::sdl_subsystems());
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
 class SdlSoundDevice final : public SoundDevice {
   public:
     ~SdlSoundDevice() override { close(); }
@@ -37,7 +48,7 @@ class SdlSoundDevice final : public SoundDevice {
         quiet_alsa();
         // SDL's audio keeps threads of its own while it runs (ALSA's looks for new devices ten
         // times a second), so it runs only while the device is open.
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        if (start_audio() != 0) {
             return reason("no sound system");
         }
         SDL_AudioSpec wanted{};
@@ -53,7 +64,7 @@ class SdlSoundDevice final : public SoundDevice {
         device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
         if (device_ == 0) {
             std::string why = reason("no sound device");
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            stop_audio();
             return why;
         }
         buffered_ = std::chrono::milliseconds(
@@ -81,7 +92,7 @@ class SdlSoundDevice final : public SoundDevice {
     void close() override {
         if (device_ != 0) {
             SDL_CloseAudioDevice(device_);
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            stop_audio();
             device_ = 0;
         }
     }

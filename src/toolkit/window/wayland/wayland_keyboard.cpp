@@ -16,10 +16,9 @@ namespace {
 const wl_seat_listener kSeatListener{Keyboard::on_capabilities,
                                      [](void*, wl_seat*, const char*) {}};
 
-const wl_keyboard_listener kKeyboardListener{
-    Keyboard::on_keymap,    [](void*, wl_keyboard*, std::uint32_t, wl_surface*, wl_array*) {},
-    Keyboard::on_leave,     Keyboard::on_key,
-    Keyboard::on_modifiers, Keyboard::on_repeat_info};
+const wl_keyboard_listener kKeyboardListener{Keyboard::on_keymap,    Keyboard::on_enter,
+                                             Keyboard::on_leave,     Keyboard::on_key,
+                                             Keyboard::on_modifiers, Keyboard::on_repeat_info};
 
 // Evdev codes are X's keycodes less eight.
 constexpr std::uint32_t kEvdevOffset = 8;
@@ -37,6 +36,7 @@ void Keyboard::global_gone(std::uint32_t name) {
         keyboard_.reset();
         seat_.reset();
         stop_repeat();
+        focused_ = true;
     }
 }
 
@@ -46,9 +46,12 @@ void Keyboard::on_capabilities(void* data, wl_seat* seat, std::uint32_t capabili
     if (has_keyboard && !self->keyboard_) {
         self->keyboard_.reset(wl_seat_get_keyboard(seat));
         wl_keyboard_add_listener(self->keyboard_.get(), &kKeyboardListener, self);
+        // Its enter says when the window has the focus.
+        self->focused_ = false;
     } else if (!has_keyboard && self->keyboard_) {
         self->keyboard_.reset();
         self->stop_repeat();
+        self->focused_ = true;
     }
 }
 
@@ -130,8 +133,14 @@ void Keyboard::on_repeat_info(void* data, wl_keyboard*, std::int32_t rate, std::
     }
 }
 
+void Keyboard::on_enter(void* data, wl_keyboard*, std::uint32_t, wl_surface*, wl_array*) {
+    static_cast<Keyboard*>(data)->focused_ = true;
+}
+
 void Keyboard::on_leave(void* data, wl_keyboard*, std::uint32_t, wl_surface*) {
-    static_cast<Keyboard*>(data)->stop_repeat();
+    auto* self = static_cast<Keyboard*>(data);
+    self->stop_repeat();
+    self->focused_ = false;
 }
 
 std::optional<Keyboard::Clock::time_point> Keyboard::next_repeat() const {

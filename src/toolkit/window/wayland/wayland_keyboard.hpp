@@ -43,6 +43,12 @@ class Keyboard {
                              std::uint32_t group);
     static void on_repeat_info(void* data, wl_keyboard*, std::int32_t rate, std::int32_t delay);
     static void on_leave(void* data, wl_keyboard*, std::uint32_t serial, wl_surface*);
+    static void on_enter(void* data, wl_keyboard*, std::uint32_t serial, wl_surface*,
+                         wl_array* keys);
+
+    // Whether the keyboard's focus is on the window: always, on a seat with no keyboard (a
+    // handheld whose only input is its pad), where nothing else could have it.
+    bool focused() const { return focused_; }
 
   private:
     void use_keymap(const std::string& text);
@@ -64,6 +70,7 @@ class Keyboard {
     int repeat_delay_ms_ = 600;
     std::optional<std::uint32_t> repeat_key_;
     Clock::time_point repeat_next_;
+    bool focused_ = true;
 };
 
 }  // namespace toolkit::wayland

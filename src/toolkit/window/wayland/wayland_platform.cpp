@@ -63,6 +63,7 @@ class WaylandPlatform final : public Platform {
     bool end_requested() const override { return posix::EndSignals::arrived(); }
     std::optional<std::string> lost() const override { return connection_.lost(); }
     std::string frame_notice() const override { return toplevel_.decoration_notice(); }
+    bool focused() const override { return connection_.keyboard().focused(); }
 
     Frame frame() override;
     void show_frame(const Region& changed) override;

@@ -48,6 +48,7 @@ class X11Platform final : public Platform {
 
     void wait(int timeout_ms) override;
     bool end_requested() const override { return posix::EndSignals::arrived(); }
+    bool focused() const override { return focused_; }
     std::optional<std::string> lost() const override { return lost_; }
 
     Frame frame() override;
@@ -87,6 +88,8 @@ class X11Platform final : public Platform {
     bool events_waiting_ = false;
     bool read_in_wait_ = false;
     std::set<unsigned> held_;
+    // Until a window manager says otherwise: without one, X gives the focus to no window.
+    bool focused_ = true;
     // Worked out at the first key of each keymap.
     std::optional<std::optional<int>> latin_group_;
 
@@ -287,6 +290,11 @@ void X11Platform::translate(XEvent& event) {
         case FocusOut:
             // Keys let go elsewhere send their release there.
             held_.clear();
+            // A grab (a window manager's Alt+Tab) only borrows the keys for a while.
+            focused_ = focused_ && event.xfocus.mode == NotifyGrab;
+            break;
+        case FocusIn:
+            focused_ = focused_ || event.xfocus.mode != NotifyUngrab;
             break;
         case Expose:
             if (event.xexpose.count == 0) {

@@ -1,0 +1,124 @@
+#include <cmath>
+
+#include "controls/stick.hpp"
+#include "game/coilrun.hpp"
+
+namespace {
+
+// A quarter of its travel to count, and back within a fifth to stop counting.
+constexpr double kPointsPast = 0.25;
+constexpr double kStopsWithin = 0.20;
+// How much more a neighbouring way must lead before it is taken: tan 55°, ten degrees past
+// the diagonal.
+constexpr double kTakesOverAt = 1.43;
+
+Direction toward_larger_axis(double x, double y) {
+    if (std::abs(x) >= std::abs(y)) {
+        return x > 0 ? Direction::RIGHT : Direction::LEFT;
+    }
+    return y > 0 ? Direction::DOWN : Direction::UP;
+}
+
+// How far the stick reaches along a way: negative against it.
+double along(Direction toward, double x, double y) {
+    switch (toward) {
+        case Direction::UP:
+            return -y;
+        case Direction::DOWN:
+            return y;
+        case Direction::LEFT:
+            return -x;
+        case Direction::RIGHT:
+            break;
+    }
+    return x;
+}
+
+const char* arrow_key(Direction toward) {
+    switch (toward) {
+        case Direction::UP:
+            return "Up";
+        case Direction::DOWN:
+            return "Down";
+        case Direction::LEFT:
+            return "Left";
+        case Direction::RIGHT:
+            break;
+    }
+    return "Right";
+}
+
+}  // namespace
+
+std::optional<Direction> stick_direction(double x, double y, std::optional<Direction> held) {
+    if (std::hypot(x, y) < (held ? kStopsWithin : kPointsPast)) {
+        return std::nullopt;
+    }
+    const Direction larger = toward_larger_axis(x, y);
+    if (held && larger != *held && along(*held, x, y) > 0 &&
+        along(larger, x, y) < along(*held, x, y) * kTakesOverAt) {
+        return held;
+    }
+    return larger;
+}
+
+// The d-pad and the stick are the arrow keys, Start is Space and Back is S. South starts a new
+// game only once the game is over: in play a stray press must not throw a game away.
+void Coilrun::handle_pad(const toolkit::PadEvent& event) {
+    using Kind = toolkit::PadEvent::Kind;
+    if (event.kind == Kind::stick) {
+        steer_by_stick(event);
+    } else if (event.kind == Kind::left) {
+        stick_directions.erase(event.pad);
+    } else if (event.kind == Kind::pressed) {
+        press_pad_button(event.button);
+    }
+}
+
+// Entering a new way is one turn, as a key press is; staying in it turns no more.
+void Coilrun::steer_by_stick(const toolkit::PadEvent& event) {
+    const auto held = stick_directions.find(event.pad);
+    const std::optional<Direction> was =
+        held == stick_directions.end() ? std::nullopt : std::optional<Direction>(held->second);
+    const std::optional<Direction> now = stick_direction(event.x, event.y, was);
+    if (now == was) {
+        return;
+    }
+    if (!now) {
+        stick_directions.erase(held);
+        return;
+    }
+    stick_directions[event.pad] = *now;
+    handle_keypress({arrow_key(*now)});
+}
+
+void Coilrun::press_pad_button(toolkit::PadButton button) {
+    using toolkit::PadButton;
+    switch (button) {
+        case PadButton::up:
+            handle_keypress({"Up"});
+            break;
+        case PadButton::down:
+            handle_keypress({"Down"});
+            break;
+        case PadButton::left:
+            handle_keypress({"Left"});
+            break;
+        case PadButton::right:
+            handle_keypress({"Right"});
+            break;
+        case PadButton::start:
+            handle_keypress({"space"});
+            break;
+        case PadButton::south:
+            if (!running) {
+                handle_keypress({"space"});
+            }
+            break;
+        case PadButton::back:
+            handle_keypress({"s"});
+            break;
+        default:
+            break;
+    }
+}
