@@ -8,14 +8,20 @@
 //   button N B 0|1       its SDL button B up or down (the controller's: 0 A ... 11-14 the d-pad)
 //   axis N A V           its axis A at V, from -32768 to 32767
 //   hat N H V            its hat H at SDL's hat value V
-// What is asked of a pad's motors is written to $PAD_RUMBLES: "N low high" a line.
+// What is asked of a pad's motors is written to $PAD_RUMBLES: "N low high" a line. A pad's
+// buttons, axes and hats change as SDL next reads the pad, each as often as it is read, so that
+// a press and its release are never both taken between two reads and lost, as a kernel's
+// events are never lost: a program busy for a while still sees every press.
 #include <SDL.h>
 #include <dlfcn.h>
 #include <fcntl.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -23,14 +29,60 @@
 
 namespace {
 
+enum class Part { button, axis, hat };
+
+struct Change {
+    Part part;
+    int which;
+    int value;
+};
+
 struct VirtualPad {
     SDL_JoystickID id = -1;
     SDL_Joystick* held = nullptr;
     bool attached = false;
+    std::deque<Change> changes;
 };
 
-std::mutex pads_lock;
-std::vector<VirtualPad> pads;
+// Held while the pads are attached, detached or changed, and by SDL's reading of them.
+std::recursive_mutex pads_lock;
+std::deque<VirtualPad> pads;
+
+void apply(SDL_Joystick* joystick, const Change& change) {
+    switch (change.part) {
+        case Part::button:
+            SDL_JoystickSetVirtualButton(joystick, change.which, static_cast<Uint8>(change.value));
+            break;
+        case Part::axis:
+            SDL_JoystickSetVirtualAxis(joystick, change.which, static_cast<Sint16>(change.value));
+            break;
+        case Part::hat:
+            SDL_JoystickSetVirtualHat(joystick, change.which, static_cast<Uint8>(change.value));
+            break;
+    }
+}
+
+// Called by SDL as it reads the pad: the changes that came since, up to the first that would
+// change a part a second time.
+void SDLCALL take_changes(void* userdata) {
+    const std::lock_guard<std::recursive_mutex> lock(pads_lock);
+    const auto n = static_cast<std::size_t>(reinterpret_cast<std::intptr_t>(userdata));
+    if (n >= pads.size() || !pads[n].attached) {
+        return;
+    }
+    VirtualPad& pad = pads[n];
+    std::vector<std::pair<Part, int>> changed;
+    while (!pad.changes.empty()) {
+        const Change change = pad.changes.front();
+        const std::pair<Part, int> part{change.part, change.which};
+        if (std::find(changed.begin(), changed.end(), part) != changed.end()) {
+            break;
+        }
+        changed.push_back(part);
+        apply(pad.held, change);
+        pad.changes.pop_front();
+    }
+}
 
 int SDLCALL write_rumble(void* userdata, Uint16 low, Uint16 high) {
     if (const char* path = std::getenv("PAD_RUMBLES")) {
@@ -52,9 +104,16 @@ int device_index_of(SDL_JoystickID id) {
     return -1;
 }
 
+// SDL's own lock is held as SDL reads a pad, which takes the pads' lock: the pads' lock is
+// never held while SDL is called here, so that neither waits on the other.
 void attach(const std::string& kind) {
     const bool xbox = kind == "xbox";
-    const std::lock_guard<std::mutex> lock(pads_lock);
+    std::size_t n = 0;
+    {
+        const std::lock_guard<std::recursive_mutex> lock(pads_lock);
+        n = pads.size();
+        pads.emplace_back();
+    }
     SDL_VirtualJoystickDesc desc{};
     desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
     desc.type = xbox ? SDL_JOYSTICK_TYPE_GAMECONTROLLER : SDL_JOYSTICK_TYPE_UNKNOWN;
@@ -66,33 +125,38 @@ void attach(const std::string& kind) {
     // Unnamed, an Xbox pad is mapped by SDL's rule for virtual pads, its buttons in the order of
     // SDL's controller buttons; a name of SDL's database would map it as the kernel numbers it.
     desc.name = xbox ? nullptr : "Stand-in pad of no known layout";
-    desc.userdata = reinterpret_cast<void*>(static_cast<std::intptr_t>(pads.size()));
+    desc.userdata = reinterpret_cast<void*>(static_cast<std::intptr_t>(n));
     desc.Rumble = write_rumble;
+    desc.Update = take_changes;
     const int index = SDL_JoystickAttachVirtualEx(&desc);
-    VirtualPad pad;
-    if (index >= 0) {
-        pad.id = SDL_JoystickGetDeviceInstanceID(index);
-        pad.held = SDL_JoystickOpen(index);
-        pad.attached = pad.held != nullptr;
+    if (index < 0) {
+        return;
     }
-    pads.push_back(pad);
+    const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(index);
+    SDL_Joystick* held = SDL_JoystickOpen(index);
+    const std::lock_guard<std::recursive_mutex> lock(pads_lock);
+    pads[n].id = id;
+    pads[n].held = held;
+    pads[n].attached = held != nullptr;
 }
 
 void detach(std::size_t n) {
-    const std::lock_guard<std::mutex> lock(pads_lock);
-    if (n >= pads.size() || !pads[n].attached) {
-        return;
+    SDL_Joystick* held = nullptr;
+    SDL_JoystickID id = -1;
+    {
+        const std::lock_guard<std::recursive_mutex> lock(pads_lock);
+        if (n >= pads.size() || !pads[n].attached) {
+            return;
+        }
+        held = pads[n].held;
+        id = pads[n].id;
+        pads[n].attached = false;
     }
-    SDL_JoystickClose(pads[n].held);
-    const int index = device_index_of(pads[n].id);
+    SDL_JoystickClose(held);
+    const int index = device_index_of(id);
     if (index >= 0) {
         SDL_JoystickDetachVirtual(index);
     }
-    pads[n].attached = false;
-}
-
-SDL_Joystick* pad(std::size_t n) {
-    return n < pads.size() && pads[n].attached ? pads[n].held : nullptr;
 }
 
 void obey(const char* line) {
@@ -105,18 +169,14 @@ void obey(const char* line) {
     } else if (std::sscanf(line, "detach %lu", &n) == 1) {
         detach(n);
     } else if (std::sscanf(line, "%15s %lu %d %d", word, &n, &which, &value) == 4) {
-        const std::lock_guard<std::mutex> lock(pads_lock);
-        SDL_Joystick* joystick = pad(n);
-        if (joystick == nullptr) {
+        const std::lock_guard<std::recursive_mutex> lock(pads_lock);
+        if (n >= pads.size() || !pads[n].attached) {
             return;
         }
-        if (std::strcmp(word, "button") == 0) {
-            SDL_JoystickSetVirtualButton(joystick, which, static_cast<Uint8>(value));
-        } else if (std::strcmp(word, "axis") == 0) {
-            SDL_JoystickSetVirtualAxis(joystick, which, static_cast<Sint16>(value));
-        } else if (std::strcmp(word, "hat") == 0) {
-            SDL_JoystickSetVirtualHat(joystick, which, static_cast<Uint8>(value));
-        }
+        const Part part = std::strcmp(word, "axis") == 0  ? Part::axis
+                          : std::strcmp(word, "hat") == 0 ? Part::hat
+                                                          : Part::button;
+        pads[n].changes.push_back({part, which, value});
     }
 }
 

@@ -32,6 +32,9 @@ plug_in() {
   sleep 0.3
 }
 
+# The desktop's own keys, for a move the pad's are not being asked about.
+eval "keyboard_$(declare -f keys)"
+
 # The stand-in's Xbox 360 pad, by SDL's numbers for a controller's buttons.
 A=0 BACK=4 START=6 DPAD_UP=11 DPAD_DOWN=12 DPAD_LEFT=13 DPAD_RIGHT=14
 button_for() {
@@ -109,13 +112,14 @@ south_in_play_does_nothing() {
 }
 retry "South in play throws nothing away" 3 "$RACE_STEP" south_in_play_does_nothing
 start_in_play_restarts() {
-  eventually head_past 12 || start_a_new_game || return 1
+  keyboard_keys space
   eventually head_past 12 || return 1
   keys space
-  local column
+  local column rows
   column=$(cells | head_column)
-  echo "       Start at column 12 or past: the head at column ${column:-none}"
-  [[ -n "$column" ]] && ((column <= 9))
+  rows=$(segment_rows)
+  echo "       Start at column 12 or past: the head at column ${column:-none}, the snake in rows $rows"
+  [[ -n "$column" && "$rows" == "5 " ]] && ((column <= 9))
 }
 retry "Start in play starts a new game" 3 "$RACE_STEP" start_in_play_restarts
 south_after_the_end_restarts() {
