@@ -1,4 +1,4 @@
-# The page: the browser's canvas, text, keys and Web Audio, reached through the page's scripts; one HTML
+# The page: the browser's canvas, text, keys, Web Audio and gamepads, reached through the page's scripts; one HTML
 # file holding the game, which plays opened from disk as well as served.
 
 # Emscripten's JS optimizer, run by node as the page is linked, needs acorn, which Debian keeps
@@ -15,7 +15,8 @@ add_library(toolkit_web OBJECT
   src/toolkit/window/web/web_platform.cpp
   src/toolkit/window/web/web_keys.cpp
   src/toolkit/paint/web/web_rasterizer.cpp
-  src/toolkit/sound/web/web_audio.cpp)
+  src/toolkit/sound/web/web_audio.cpp
+  src/toolkit/pads/web/web_pads.cpp)
 add_library(toolkit_choices OBJECT src/toolkit/choices/web.cpp)
 set(COILRUN_SYSTEM_PARTS toolkit_choices toolkit_web)
 set(COILRUN_SYSTEM_OBJECTS)
@@ -29,6 +30,7 @@ set(COILRUN_PAGE_SCRIPTS
   ${COILRUN_WEB_DIR}/page_loop.js
   ${CMAKE_CURRENT_SOURCE_DIR}/src/toolkit/paint/web/page_text.js
   ${CMAKE_CURRENT_SOURCE_DIR}/src/toolkit/sound/web/page_audio.js
+  ${CMAKE_CURRENT_SOURCE_DIR}/src/toolkit/pads/web/page_pads.js
   ${CMAKE_CURRENT_SOURCE_DIR}/data/web/offline.js)
 set(COILRUN_PAGE_PRE_JS)
 foreach(script IN LISTS COILRUN_PAGE_SCRIPTS)

@@ -30,15 +30,22 @@ constexpr Rgb kBackground{0x1a, 0x1a, 0x1a};
 constexpr Rgb kSegmentFill{0x4c, 0xaf, 0x50};
 constexpr Rgb kFoodFill{0xff, 0x52, 0x52};
 constexpr Rgb kWhite{0xff, 0xff, 0xff};
+// Around the board, in a window larger than it.
+constexpr Rgb kSurround{0, 0, 0};
 
 // A canvas painted into memory, read back pixel by pixel.
 class Picture {
   public:
-    explicit Picture(const toolkit::Canvas& canvas, int width = 600, int height = 400) {
+    explicit Picture(const toolkit::Canvas& canvas, int width = 600, int height = 400,
+                     bool over_white = false) {
         if (!buffer_.remake(width, height)) {
             throw std::bad_alloc();
         }
         toolkit::Painter painter;
+        // Over what a screen showed before, so that a pixel left unpainted shows.
+        if (over_white) {
+            painter.paint(toolkit::Canvas(width, height, "#ffffff"), buffer_.pixels());
+        }
         painter.paint(canvas, buffer_.pixels());
     }
 

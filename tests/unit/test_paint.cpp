@@ -72,7 +72,11 @@ TEST(Paint, SegmentsLieOnWholePixelsAtEverySize) {
                         (outside && in_a_cell(x, y))) {
                         continue;
                     }
-                    const Rgb expected = outside ? kBackground : ring ? outline : kSegmentFill;
+                    const bool on_board = x >= fit.offset_x && y >= fit.offset_y &&
+                                          x < fit.offset_x + 600 * fit.scale &&
+                                          y < fit.offset_y + 400 * fit.scale;
+                    const Rgb around = on_board ? kBackground : kSurround;
+                    const Rgb expected = outside ? around : ring ? outline : kSegmentFill;
                     wrong += picture.at(x, y) == expected ? 0 : 1;
                 }
             }
@@ -82,13 +86,40 @@ TEST(Paint, SegmentsLieOnWholePixelsAtEverySize) {
     }
 }
 
-TEST(Paint, WideWindowGetsBackgroundMarginsAroundTheCentredPicture) {
+// The board's edge in sight: around a board smaller than its window, a surround of another
+// shade, up to the board's last pixel and no further.
+TEST(Paint, AWindowLargerThanTheBoardShowsItsEdgeAgainstASurround) {
     const toolkit::Canvas canvas = one_segment_canvas();
-    const Picture wide(canvas, 1200, 600);
-    // The cell (100, 100) lands at 150 + 1.5 * 100.
+    const Picture wide(canvas, 1200, 600, true);
+    // The board lies from x 150 to 1049 at a scale of 1.5; the cell (100, 100) at 150 + 150.
     EXPECT_EQ(wide.at(150 + 165, 165), kSegmentFill);
-    EXPECT_EQ(wide.at(10, 300), kBackground);
-    EXPECT_EQ(wide.at(1190, 300), kBackground);
+    EXPECT_EQ(wide.at(10, 300), kSurround);
+    EXPECT_EQ(wide.at(149, 300), kSurround);
+    EXPECT_EQ(wide.at(150, 300), kBackground);
+    EXPECT_EQ(wide.at(1049, 0), kBackground);
+    EXPECT_EQ(wide.at(1049, 599), kBackground);
+    EXPECT_EQ(wide.at(1050, 300), kSurround);
+    EXPECT_EQ(wide.count(kSurround, 0, 0, 1200, 600), 2 * 150 * 600);
+
+    const Picture tall(canvas, 600, 900, true);
+    EXPECT_EQ(tall.at(300, 249), kSurround);
+    EXPECT_EQ(tall.at(300, 250), kBackground);
+    EXPECT_EQ(tall.at(300, 649), kBackground);
+    EXPECT_EQ(tall.at(300, 650), kSurround);
+
+    const Picture exact(canvas, 600, 400);
+    EXPECT_EQ(exact.count(kBackground, 0, 0, 600, 400) + exact.count(kSegmentFill, 0, 0, 600, 400) +
+                  exact.count({0x2e, 0x7d, 0x32}, 0, 0, 600, 400),
+              600 * 400)
+        << "at the board's own size every pixel is the board's";
+}
+
+// A board that is black itself is set apart by a grey.
+TEST(Paint, ABlackBoardIsSetApartByAGrey) {
+    const toolkit::Canvas canvas(600, 400, "#000000", 20);
+    const Picture wide(canvas, 1200, 400);
+    EXPECT_EQ(wide.at(10, 10), (Rgb{0x30, 0x30, 0x30}));
+    EXPECT_EQ(wide.at(600, 10), (Rgb{0, 0, 0}));
 }
 
 TEST(Paint, LaterItemsCoverEarlierOnes) {

@@ -1,6 +1,7 @@
 // The page's choices: the browser's canvas and events, its Canvas 2D for texts, Web Audio.
 #include "toolkit/choices.hpp"
 #include "toolkit/pads/pads.hpp"
+#include "toolkit/pads/web/web_pads.hpp"
 #include "toolkit/paint/web/web_rasterizer.hpp"
 #include "toolkit/sound/web/web_audio.hpp"
 #include "toolkit/window/headless/headless_platform.hpp"
@@ -27,7 +28,13 @@ bool fonts_available() {
     return web::page_draws_text();
 }
 
-std::unique_ptr<Pads> open_pads(Desktop, std::string&) {
+std::unique_ptr<Pads> open_pads(Desktop desktop, std::string& problem) {
+    if (desktop == Desktop::in_memory) {
+        return std::make_unique<NoPads>();
+    }
+    if (auto pads = web::open_pads(problem)) {
+        return pads;
+    }
     return std::make_unique<NoPads>();
 }
 

@@ -35,7 +35,18 @@ double text_ratio(const Fit& fit) {
     return text_scale(fit.scale) / fit.scale;
 }
 
+// Black, or a grey where the picture's own background is black or nearly.
+Colour surround_of(const Colour& background) {
+    constexpr int kNearlyBlack = 0x10;
+    constexpr std::uint8_t kGrey = 0x30;
+    if (std::max({background.red, background.green, background.blue}) < kNearlyBlack) {
+        return {kGrey, kGrey, kGrey, true};
+    }
+    return {0, 0, 0, true};
+}
+
 }  // namespace
+
 Painter::Painter() : Painter(make_rasterizer()) {}
 
 Painter::Painter(std::unique_ptr<Rasterizer> rasterizer) : rasterizer_(std::move(rasterizer)) {}
@@ -52,7 +63,7 @@ void Painter::paint(const Canvas& canvas, int output_width, int output_height) {
     remember_all(canvas, fit);
     // This target is not the screen; whatever the screen shows has to be painted afresh.
     screen_fit_.reset();
-    paint_within(canvas, fit, nullptr);
+    paint_within(canvas, fit, {0, 0, output_width, output_height}, nullptr);
 }
 
 const Region& Painter::paint_changes(const Canvas& canvas, const Pixels& target, bool everything) {
@@ -79,15 +90,25 @@ const Region& Painter::paint_changes(const Canvas& canvas, const Pixels& target,
     }
     if (!damage.empty()) {
         rasterizer_->target(target);
-        paint_within(canvas, fit, whole ? nullptr : &damage);
+        paint_within(canvas, fit, target.bounds(), whole ? nullptr : &damage);
     }
     return damage;
 }
 
-void Painter::paint_within(const Canvas& canvas, const Fit& fit, const Region* only) {
+// Where the window is larger than the picture, the picture's edge shows against a surround of
+// another shade: a player sees where the board ends.
+void Painter::paint_within(const Canvas& canvas, const Fit& fit, const PixelRect& output,
+                           const Region* only) {
     Rasterizer& raster = *rasterizer_;
     raster.begin(only);
-    raster.fill(canvas.background());
+    const Colour background = canvas.background();
+    const PixelRect picture =
+        covering(fit.offset_x, fit.offset_y, fit.offset_x + canvas.width() * fit.scale,
+                 fit.offset_y + canvas.height() * fit.scale);
+    if (intersection(picture, output) != output) {
+        raster.fill(surround_of(background));
+    }
+    raster.fill_rect(intersection(picture, output), background);
     // Shapes are drawn in output pixels, texts in the picture's own coordinates.
     raster.clip(fit.offset_x, fit.offset_y, canvas.width() * fit.scale,
                 canvas.height() * fit.scale);

@@ -41,7 +41,8 @@ class Painter {
     Painter(const Painter&) = delete;
     Painter& operator=(const Painter&) = delete;
 
-    // Paints all of the target: margins in the background colour, the picture fitted.
+    // Paints all of the target: the picture fitted, and around it, where the target is larger,
+    // a surround of another shade than the picture's background.
     void paint(const Canvas& canvas, const Pixels& target);
     // The same onto what the rasterizer was last given to paint into, of this size.
     void paint(const Canvas& canvas, int output_width, int output_height);
@@ -98,7 +99,8 @@ class Painter {
     void take_in_smoothed_shapes(Region& damage);
     void take_new(const Item& item, const Fit& fit, Region& damage,
                   std::unique_ptr<Lettering> lettering = nullptr);
-    void paint_within(const Canvas& canvas, const Fit& fit, const Region* only);
+    void paint_within(const Canvas& canvas, const Fit& fit, const PixelRect& output,
+                      const Region* only);
     void paint_item(const Fit& fit, const Item& item, Painted& painted);
     void paint_rectangle(const PixelRect& box, const Colour& fill, const Colour& outline, int line);
     void paint_text_as_boxes(const Fit& fit, const Item& item);

@@ -30,12 +30,18 @@ at_twice_the_size() {
 retry "at 1200 x 800 the picture is twice as large, its cells sharp and its text the same" \
   3 "$RACE_RESIZED" at_twice_the_size
 
+# Beside the board a surround of black, up to the board's own edge, where its colour begins.
 at_one_and_a_half_with_margins() {
   resize_to 1200 600
-  size_is 1200x600 && [[ "$(segment_rows)" == "5 " ]] && segments_are_sharp &&
-    [[ "$(other 1a1a1a 0 0 150 600)" == 0 && "$(other 1a1a1a 1050 0 1200 600)" == 0 ]]
+  size_is 1200x600 && [[ "$(segment_rows)" == "5 " ]] && segments_are_sharp || return 1
+  local left right edges
+  left=$(other 000000 0 0 150 600)
+  right=$(other 000000 1050 0 1200 600)
+  edges=$(($(other 1a1a1a 150 0 151 600) + $(other 1a1a1a 1049 0 1050 600)))
+  echo "       not black in the surround: $left left, $right right; not the board's at its edges: $edges"
+  ((left == 0 && right == 0 && edges == 0))
 }
-retry "at 1200 x 600 the picture is 1.5 times as large, centred between plain margins" \
+retry "at 1200 x 600 the picture is 1.5 times as large, centred in a black surround up to its edge" \
   3 "$RACE_RESIZED" at_one_and_a_half_with_margins
 
 # Sizes whose scale is no whole number: every cell the same whole number of pixels, the

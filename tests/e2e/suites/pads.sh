@@ -1,12 +1,23 @@
 #!/usr/bin/env bash
-# A gamepad on a Linux desktop, through SDL's game controllers as the unchanged game reaches
-# them: a stand-in libSDL2 first on LD_LIBRARY_PATH (pads/sdl_stand_in.cpp) attaches SDL's own
-# virtual pads, driven through a FIFO, and reads back what is asked of their motors. The moves
-# of a game (moves.sh) are played with the pad's buttons in place of the keys.
-# Usage: pads.sh DRIVER COILRUN PROBE STAND_IN_DIR
+# A gamepad, through each system's own way to one, and the unchanged game above it:
+# - on Linux (x11, weston) SDL's game controllers: a stand-in libSDL2 first on LD_LIBRARY_PATH
+#   (pads/sdl_stand_in.cpp) attaches SDL's own virtual pads, driven through a FIFO, and reads
+#   back what is asked of their motors;
+# - in Firefox its own gamepad test service, which feeds its real Gamepad API
+#   (pads/page_pads_firefox.js);
+# - in Chromium and WebKit, which cannot be given a pad, a stand-in navigator.getGamepads of the
+#   check's own (pads/page_pads_stand_in.js), which every check's name then says.
+# The moves of a game (moves.sh) are played with the pad's buttons in place of the keys.
+# Usage: pads.sh DRIVER COILRUN PROBE [STAND_IN_DIR, for Linux]
 DRIVER=$1
-STAND_IN=$4
+STAND_IN=${4:-}
 here=$(dirname "$0")
+case $DRIVER in
+  x11 | weston) PADS=sdl ;;
+  firefox) PADS=firefox ;;
+  *) PADS=stand_in ;;
+esac
+[[ $PADS == firefox ]] && export PAD_TEST_SERVICE=1
 source "$here/../lib/harness.sh" "$2" "$3"
 source "$here/../lib/look.sh"
 source "$here/../lib/moves.sh"
@@ -18,57 +29,99 @@ tear_down_with end_game
 tear_down_with desktop_down
 tear_down_with stop_sound_server
 
-[[ -f "$STAND_IN/libSDL2-2.0.so.0" ]] || { echo "FAIL - no stand-in SDL in $STAND_IN"; exit 1; }
-export LD_LIBRARY_PATH=$STAND_IN${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}
-export PAD_FIFO=$WORK/pad.fifo PAD_RUMBLES=$WORK/rumbles
-mkfifo "$PAD_FIFO"
-# Held open both ways, so that neither end waits for the other.
-exec 9<>"$PAD_FIFO"
-pad() { echo "$*" >&9; }
-# A pad plugged in, and the time a player takes to reach for it: the game opens it when it next
-# reads its pads, and what a pad does before that is no one's.
-plug_in() {
-  pad attach "$1"
-  sleep 0.3
-}
-
 # The desktop's own keys, for a move the pad's are not being asked about.
 eval "keyboard_$(declare -f keys)"
 
-# The stand-in's Xbox 360 pad, by SDL's numbers for a controller's buttons.
-A=0 BACK=4 START=6 DPAD_UP=11 DPAD_DOWN=12 DPAD_LEFT=13 DPAD_RIGHT=14
+# Each system's way in: pad_button N BUTTON 0|1 (BUTTON by its place on the standard layout),
+# pad_stick N X Y (each from -1 to 1, down positive), plug_in xbox|plain, pull_out N, and what
+# was asked of the pads' motors, a line each (rumbles_asked).
+if [[ $PADS == sdl ]]; then
+  [[ -f "$STAND_IN/libSDL2-2.0.so.0" ]] || { echo "FAIL - no stand-in SDL in $STAND_IN"; exit 1; }
+  export LD_LIBRARY_PATH=$STAND_IN${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}
+  export PAD_FIFO=$WORK/pad.fifo PAD_RUMBLES=$WORK/rumbles
+  mkfifo "$PAD_FIFO"
+  # Held open both ways, so that neither end waits for the other.
+  exec 9<>"$PAD_FIFO"
+  pad() { echo "$*" >&9; }
+  # SDL's numbers for a controller's buttons, as the stand-in's Xbox pad has them.
+  declare -A BUTTON=([south]=0 [back]=4 [start]=6 [up]=11 [down]=12 [left]=13 [right]=14)
+  pad_button() { pad button "$1" "${BUTTON[$2]}" "$3"; }
+  pad_stick() {
+    pad axis "$1" 0 "$(awk -v v="$2" 'BEGIN { printf "%d", v * 32767 }')"
+    pad axis "$1" 1 "$(awk -v v="$3" 'BEGIN { printf "%d", v * 32767 }')"
+  }
+  pull_out() { pad detach "$1"; }
+  attach() { pad attach "$1"; }
+  rumbles_asked() { cat "$PAD_RUMBLES" 2>/dev/null; }
+  forget_rumbles() { : >"$PAD_RUMBLES"; }
+  # SDL's low-frequency motor is the heavy one: shaken whole, the light one at 0.6; SDL stops
+  # both once the cue's 400 ms are over.
+  RUMBLE_AT_THE_END='^0 65535 39321$'
+  RUMBLE_STOPPED='0 0 0'
+else
+  # The standard layout's numbers.
+  declare -A BUTTON=([south]=0 [back]=8 [start]=9 [up]=12 [down]=13 [left]=14 [right]=15)
+  HARNESS=$here/../pads/page_pads_$PADS.js
+  # Its whole-line comments dropped, as the script is sent as one line.
+  harness_up() { run_script "$(grep -v '^ *//' "$HARNESS") return 1" >/dev/null; }
+  pads_js() { run_script "return padHarness.$1"; }
+  pad_button() { pads_js "button($1, ${BUTTON[$2]}, $3)" >/dev/null; }
+  pad_stick() { pads_js "axis($1, 0, $2)" >/dev/null; pads_js "axis($1, 1, $3)" >/dev/null; }
+  pull_out() { pads_js "detach($1)" >/dev/null; }
+  attach() { harness_up; pads_js "attach('$1')" >/dev/null; }
+  rumbles_asked() { pads_js "rumbles()" | tr ',' '\n'; }
+  forget_rumbles() { RUMBLES_BEFORE=$(pads_js "rumbles()"); }
+  if [[ $PADS == firefox ]]; then
+    # Firefox's pads pulse, at the stronger motor's strength, for the cue's 400 ms.
+    RUMBLE_AT_THE_END='^1.00 400$'
+  else
+    RUMBLE_AT_THE_END='^dual-rumble 0.60 1.00 400$'
+  fi
+  # The engine stops a rumble by itself once its length is over.
+  RUMBLE_STOPPED=
+fi
+STANDS_IN=
+[[ $PADS == stand_in ]] && STANDS_IN=" (a stand-in navigator.getGamepads)"
+
+# A pad plugged in, and the time a player takes to reach for it: the game opens it when it next
+# reads its pads, and what a pad does before that is no one's.
+plug_in() {
+  attach "$1"
+  sleep 0.3
+}
+
+# The keys a move presses, as the pad $PAD's buttons: all down together, held past the next
+# time the game reads its pads, then let go. Presses that come together are taken in the
+# buttons' order, Up before Left, as a quick turn wants.
+PAD=0
 button_for() {
   case $1 in
-    space) echo $START ;;
-    Up) echo $DPAD_UP ;;
-    Down) echo $DPAD_DOWN ;;
-    Left) echo $DPAD_LEFT ;;
-    Right) echo $DPAD_RIGHT ;;
-    s | S | shift+s) echo $BACK ;;
+    space) echo start ;;
+    Up) echo up ;;
+    Down) echo down ;;
+    Left) echo left ;;
+    Right) echo right ;;
+    s | S | shift+s) echo back ;;
     *) return 1 ;;
   esac
 }
-# The keys a move presses, as the pad $PAD's buttons: all down together, held past the next
-# time the game reads its pads, then let go. SDL hands over presses that came together in its
-# buttons' order, which is Up before Left, as a quick turn wants.
-PAD=0
 keys() {
   local key button buttons=()
   for key; do
     button=$(button_for "$key") || { echo "       no button of the pad plays $key"; return 1; }
     buttons+=("$button")
   done
-  for button in "${buttons[@]}"; do pad button "$PAD" "$button" 1; done
+  for button in "${buttons[@]}"; do pad_button "$PAD" "$button" 1; done
   sleep 0.15
-  for button in "${buttons[@]}"; do pad button "$PAD" "$button" 0; done
+  for button in "${buttons[@]}"; do pad_button "$PAD" "$button" 0; done
 }
 press_south() {
-  pad button "$PAD" $A 1
+  pad_button "$PAD" south 1
   sleep 0.15
-  pad button "$PAD" $A 0
+  pad_button "$PAD" south 0
 }
 
-start_x
+((NEEDS_X == 0)) || start_x
 start_sound_server || exit 1
 export PULSE_SERVER=unix:$XDG_RUNTIME_DIR/pulse/native
 unset SDL_AUDIODRIVER
@@ -76,29 +129,35 @@ DESKTOP=$DESKTOP_NAME
 desktop_up 1 || { fail "the desktop came up" "$DESKTOP_NAME did not start"; finish; }
 game_up || { fail "the game showed" "no picture of the game"; finish; }
 
+# Each check's name says where its pads are a stand-in's.
+retry_pad() { retry "$1$STANDS_IN" "${@:2}"; }
+check_pad() { check "$1$STANDS_IN" "${@:2}"; }
+
 # Attached once the game has started: a pad plugged in mid-game works at once.
 plug_in xbox
-retry "a pad plugged in mid-game: Start, then its d-pad's Down turns the snake down" 3 \
+retry_pad "a pad plugged in mid-game: Start, then its d-pad's Down turns the snake down" 3 \
   "$RACE_PRESS" turns_down
-check "its Left while heading right changes nothing" refuses_reversal
+check_pad "its Left while heading right changes nothing" refuses_reversal
 
 stick_turns_up() {
   keys space
-  pad axis "$PAD" 1 -30000
-  eventually off_row_5 || { echo "       the snake stayed in row 5"; pad axis "$PAD" 1 0; return 1; }
+  pad_stick "$PAD" 0 -0.9
+  eventually off_row_5 || { echo "       the snake stayed in row 5"; pad_stick "$PAD" 0 0; return 1; }
   local tail_row
   tail_row=$(lower_end_row)
   sleep 0.3
-  pad axis "$PAD" 1 0
+  pad_stick "$PAD" 0 0
   echo "       its lower end from row $tail_row to row $(lower_end_row)"
   [[ "$(lower_end_row)" != "$tail_row" ]] && ! heading_down
 }
-retry "its stick pushed up turns the snake up" 3 "$RACE_PRESS" stick_turns_up
+retry_pad "its stick pushed up turns the snake up" 3 "$RACE_PRESS" stick_turns_up
 
 # A game that has moved on: South leaves it going, Start puts the snake back at its start.
+# The head's column of a snake that lies whole in row 5 heading right, food ahead of it or not.
+head_in_row_5() { cells | sed -n 6p | awk 'match($0, /S+/) { print RSTART + RLENGTH - 1 }'; }
 head_past() {
   local column
-  column=$(cells | head_column)
+  column=$(head_in_row_5)
   [[ -n "$column" ]] && ((column >= $1))
 }
 south_in_play_does_nothing() {
@@ -106,79 +165,90 @@ south_in_play_does_nothing() {
   eventually head_past 12 || return 1
   press_south
   local column
-  column=$(cells | head_column)
+  column=$(head_in_row_5)
   echo "       South at column 12 or past: the head at column ${column:-none}"
   [[ -n "$column" ]] && ((column >= 13)) && [[ "$(segment_count)" -ge 3 ]]
 }
-retry "South in play throws nothing away" 3 "$RACE_STEP" south_in_play_does_nothing
+retry_pad "South in play throws nothing away" 3 "$RACE_STEP" south_in_play_does_nothing
 start_in_play_restarts() {
   keyboard_keys space
   eventually head_past 12 || return 1
   keys space
   local column rows
-  column=$(cells | head_column)
+  column=$(head_in_row_5)
   rows=$(segment_rows)
   echo "       Start at column 12 or past: the head at column ${column:-none}, the snake in rows $rows"
   [[ -n "$column" && "$rows" == "5 " ]] && ((column <= 9))
 }
-retry "Start in play starts a new game" 3 "$RACE_STEP" start_in_play_restarts
+retry_pad "Start in play starts a new game" 3 "$RACE_STEP" start_in_play_restarts
 south_after_the_end_restarts() {
   game_over_until 1.5 game_over_banner_up || return 1
   press_south
   eventually no_banner_and_a_snake
 }
 no_banner_and_a_snake() { [[ "$(banner_white)" == 0 ]] && has_drawn_a_snake; }
-retry "South on the game-over board starts a new game" 3 "$RACE_QUICK_TURN" south_after_the_end_restarts
+retry_pad "South on the game-over board starts a new game" 3 "$RACE_QUICK_TURN" south_after_the_end_restarts
 
 # S and Shift+S of the keys' check are both Back.
-retry "Back switches the label to \"(S)Sound: OFF\" and back" 3 "$RACE_PRESS" sound_label_toggles
+retry_pad "Back switches the label to \"(S)Sound: OFF\" and back" 3 "$RACE_PRESS" sound_label_toggles
 
-# SDL's low-frequency motor is the heavy one: the game's end shakes it whole, the light one at
-# 0.6, for the 400 ms of its cue, after which SDL stops both.
+# The game's end shakes the pad whole, its light motor at 0.6, for the 400 ms of its cue.
 rumbled_and_stopped() {
   local lines
-  lines=$(cat "$PAD_RUMBLES" 2>/dev/null)
-  grep -q '^0 65535 39321$' <<<"$lines" && [[ "$(tail -1 <<<"$lines")" == "0 0 0" ]]
+  lines=$(rumbles_asked)
+  grep -q "$RUMBLE_AT_THE_END" <<<"$lines" &&
+    { [[ -z "$RUMBLE_STOPPED" ]] || [[ "$(tail -1 <<<"$lines")" == "$RUMBLE_STOPPED" ]]; }
 }
 rumbles_at_the_end() {
-  : >"$PAD_RUMBLES"
+  forget_rumbles
   game_over_until 1.5 game_over_banner_up || return 1
   eventually rumbled_and_stopped
   local shaken
-  shaken=$(tr '\n' ',' <"$PAD_RUMBLES")
+  shaken=$(rumbles_asked | tr '\n' ',')
   echo "       asked of the pad's motors: $shaken"
   rumbled_and_stopped
 }
-retry "the game's end shakes the pad for its cue, and then stops" 3 "$RACE_QUICK_TURN" rumbles_at_the_end
+retry_pad "the game's end shakes the pad for its cue, and then stops" 3 "$RACE_QUICK_TURN" rumbles_at_the_end
 
 # A second pad, then the first pulled out mid-game: the game goes on, the second steers.
 second_pad_steers_after_the_first_goes() {
   PAD=1
   start_a_new_game || return 1
-  pad detach 0
+  pull_out 0
   local before
   before=$(cells)
   sleep 0.3
   [[ "$(cells)" != "$before" ]] || { echo "       the game stopped"; return 1; }
-  kill -0 "$GAME_PID" || { echo "       the game ended"; return 1; }
+  [[ -z "${GAME_PID:-}" ]] || kill -0 "$GAME_PID" || { echo "       the game ended"; return 1; }
   keys Down
   eventually off_row_5 && heading_down
 }
 plug_in xbox
-retry "a second pad steers, and goes on steering once the first is pulled out mid-game" 3 \
+retry_pad "a second pad steers, and goes on steering once the first is pulled out mid-game" 3 \
   "$RACE_PRESS" second_pad_steers_after_the_first_goes
 
-# A pad SDL knows no layout for steers by its hat.
+# A pad mapped by no known layout steers by a best guess: on Linux by its hat, in a page by its
+# first stick.
 SDL_HAT_DOWN=4
 plain_pad_steers() {
   keys space
-  pad hat 2 0 "$SDL_HAT_DOWN"
-  sleep 0.15
-  pad hat 2 0 0
+  if [[ $PADS == sdl ]]; then
+    pad hat 2 0 "$SDL_HAT_DOWN"
+    sleep 0.15
+    pad hat 2 0 0
+  else
+    pad_stick 2 0 0.9
+    sleep 0.15
+    pad_stick 2 0 0
+  fi
   eventually off_row_5 && heading_down
 }
 plug_in plain
-retry "a pad of no known layout steers by its hat" 3 "$RACE_PRESS" plain_pad_steers
+if [[ $PADS == sdl ]]; then
+  retry_pad "a pad of no known layout steers by its hat" 3 "$RACE_PRESS" plain_pad_steers
+else
+  retry_pad "a pad of no known layout steers by its stick" 3 "$RACE_PRESS" plain_pad_steers
+fi
 
 # Another window given the focus: the pad is not the game's until the game has it again.
 nothing_taken_without_the_focus() {
@@ -200,11 +270,14 @@ nothing_taken_without_the_focus() {
   eventually off_row_5 && heading_down
 }
 if [[ $DRIVER == x11 ]]; then
-  retry "while another window has the focus the pad steers nothing; once the game has it, it does" 3 \
+  retry_pad "while another window has the focus the pad steers nothing; once the game has it, it does" 3 \
     "$RACE_PRESS" nothing_taken_without_the_focus
-else
+elif [[ $PADS == sdl ]]; then
   not_run "the pad is not the game's while another window has the focus" \
     "$DESKTOP_NAME gives the focus to a window a click shows it, which no other client here has"
+else
+  not_run "the pad is not the page's while another window has the focus" \
+    "the browser gives a page its pads only while it is shown, which a check cannot take from it here"
 fi
 end_game
 finish

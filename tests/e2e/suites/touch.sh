@@ -270,6 +270,24 @@ else
 fi
 retry "the board fills the screen across, whole pixels a cell, sharp" 3 "$RACE_LAID_OUT" \
   board_fills_sharp $PHONE_CANVAS
+# Upright, the board is shown across with a black surround above and below it, so that a player
+# sees where the snake leaves the board and comes back; the board's own pixels start at its edge.
+surround_apart_upright() {
+  find_picture || return 1
+  local left top right bottom shot
+  read -r left top right bottom < <(board_box 0 0 600 400)
+  ((top >= 8)) || { echo "       no room above the board: it lies from row $top"; return 1; }
+  shot=$(picture_source)
+  local above below first last width=$((right - left))
+  above=$(probe "$shot" other 000000 "$left" $((top - 8)) "$right" "$top")
+  below=$(probe "$shot" other 000000 "$left" "$bottom" "$right" $((bottom + 8)))
+  first=$(probe "$shot" other 000000 "$left" "$top" "$right" $((top + 1)))
+  last=$(probe "$shot" other 000000 "$left" $((bottom - 1)) "$right" "$bottom")
+  echo "       the board from ($left, $top) to ($right, $bottom); not black just above it: $above, just below: $below; not black on its first and last rows: $first, $last of $width each"
+  ((above == 0 && below == 0 && first == width && last == width))
+}
+retry "upright, the board shows its edges against a black surround" 3 "$RACE_LAID_OUT" \
+  surround_apart_upright
 retry "a swipe down turns the snake before the finger lifts" 3 "$RACE_FINGER" swipe_turns_before_the_lift
 retry "one held finger turns the snake twice" 3 "$RACE_FINGER" held_finger_turns_twice
 retry "a tap on the sound label switches it, and a second tap switches it back" 3 "$RACE_FINGER" \

@@ -38,7 +38,18 @@ async function openSession() {
       'media.autoplay.default': 0,
       'media.autoplay.blocking_policy': 0,
       'browser.shell.checkDefaultBrowser': false,
+      // Firefox's own gamepad test service, which feeds its real Gamepad API, where a check asks
+      // for it (PAD_TEST_SERVICE=1): it needs both prefs, and no connection beyond the machine.
+      ...(process.env.PAD_TEST_SERVICE === '1'
+        ? {
+            'security.turn_off_all_security_so_that_viruses_can_take_over_this_computer': true,
+            'dom.gamepad.test.enabled': true,
+          }
+        : {}),
     },
+    ...(process.env.PAD_TEST_SERVICE === '1'
+      ? { env: { ...process.env, MOZ_DISABLE_NONLOCAL_CONNECTIONS: '1' } }
+      : {}),
   });
   const pages = await browser.pages();
   page = pages[0] || (await browser.newPage());
