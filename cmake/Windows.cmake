@@ -5,10 +5,13 @@ add_library(toolkit_win32 OBJECT src/toolkit/window/win32/win32_keys.cpp
                                  src/toolkit/window/win32/win32_platform.cpp)
 add_library(toolkit_gdi OBJECT src/toolkit/paint/gdi/gdi_rasterizer.cpp)
 add_library(toolkit_wasapi OBJECT src/toolkit/sound/wasapi/wasapi_sound_device.cpp)
+# XInput is loaded at run time, the one of three the system has: nothing is linked.
+add_library(toolkit_xinput OBJECT src/toolkit/pads/xinput/xinput_pads.cpp)
 add_library(toolkit_system OBJECT src/toolkit/system/win32/win32_dib_section.cpp
                                   src/toolkit/system/win32/win32_handles.cpp)
 add_library(toolkit_choices OBJECT src/toolkit/choices/windows.cpp)
-set(COILRUN_SYSTEM_PARTS toolkit_choices toolkit_win32 toolkit_gdi toolkit_wasapi toolkit_system)
+set(COILRUN_SYSTEM_PARTS toolkit_choices toolkit_win32 toolkit_gdi toolkit_wasapi toolkit_xinput
+                         toolkit_system)
 set(COILRUN_SYSTEM_OBJECTS)
 set(COILRUN_SYSTEM_LIBRARIES user32 gdi32 ole32)
 set(COILRUN_STREAMS_SOURCE src/app/streams_win32.cpp)

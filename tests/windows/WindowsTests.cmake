@@ -47,6 +47,14 @@ if(COILRUN_LINUX_TESTS)
                    ${COILRUN_LINUX_TESTS}/coilrun_tones ${COILRUN_WINE_RUN}
                    $<TARGET_FILE:coilrun_tell> $<TARGET_FILE:coilrun_paint_text>)
   e2e_suite_properties(e2e.shared.wine 600)
+  # A gamepad for the exe's XInput: Wine's bus driver reaches the host's SDL, and with it the
+  # Linux build's stand-in SDL's virtual pads.
+  add_test(NAME e2e.pads.wine
+           COMMAND setsid --wait ${CMAKE_CURRENT_SOURCE_DIR}/e2e/suites/pads.sh wine
+                   $<TARGET_FILE:coilrun> ${COILRUN_LINUX_TESTS}/coilrun_probe
+                   ${COILRUN_LINUX_TESTS}/pads ${COILRUN_WINE_RUN} $<TARGET_FILE:coilrun_tell>
+                   $<TARGET_FILE:coilrun_paint_text>)
+  e2e_suite_properties(e2e.pads.wine 400)
 endif()
 
 # The MSI and the zip, installed, upgraded, removed and run under Wine; built first by the

@@ -1,6 +1,7 @@
 // Windows' choices: user32, GDI, WASAPI fed by our audio thread.
 #include "toolkit/choices.hpp"
 #include "toolkit/pads/pads.hpp"
+#include "toolkit/pads/xinput/xinput_pads.hpp"
 #include "toolkit/paint/gdi/gdi_rasterizer.hpp"
 #include "toolkit/sound/sound_output.hpp"
 #include "toolkit/sound/wasapi/wasapi_sound_device.hpp"
@@ -27,7 +28,14 @@ bool fonts_available() {
     return gdi::has_fonts();
 }
 
-std::unique_ptr<Pads> open_pads(Desktop, std::string&) {
+// A Windows without XInput has no pad to say anything of.
+std::unique_ptr<Pads> open_pads(Desktop desktop, std::string&) {
+    if (desktop == Desktop::in_memory) {
+        return std::make_unique<NoPads>();
+    }
+    if (auto pads = xinput::open_pads()) {
+        return pads;
+    }
     return std::make_unique<NoPads>();
 }
 

@@ -8,22 +8,28 @@
 # - in Chromium and WebKit, which cannot be given a pad, a stand-in navigator.getGamepads of the
 #   check's own (pads/page_pads_stand_in.js), which every check's name then says.
 # The moves of a game (moves.sh) are played with the pad's buttons in place of the keys.
-# Usage: pads.sh DRIVER COILRUN PROBE [STAND_IN_DIR, for Linux]
+# - under Wine, whose bus driver reaches the host's SDL, the same stand-in, read by the exe's
+#   XInput.
+# Usage: pads.sh DRIVER COILRUN PROBE [STAND_IN_DIR [what the driver needs...]], the stand-in's
+# folder for Linux and Wine
 DRIVER=$1
 STAND_IN=${4:-}
 here=$(dirname "$0")
 case $DRIVER in
-  x11 | weston) PADS=sdl ;;
+  # Under Wine, its bus driver reaches the host's SDL: the same stand-in gives the exe's XInput
+  # its pads.
+  x11 | weston | wine) PADS=sdl ;;
   firefox) PADS=firefox ;;
   *) PADS=stand_in ;;
 esac
 [[ $PADS == firefox ]] && export PAD_TEST_SERVICE=1
+[[ $DRIVER == wine ]] && export COILRUN_WINE_PADS=1
 source "$here/../lib/harness.sh" "$2" "$3"
 source "$here/../lib/look.sh"
 source "$here/../lib/moves.sh"
 source "$here/../lib/pulse.sh"
 source "$here/../drivers/base.sh"
-source "$here/../drivers/$DRIVER.sh"
+source "$here/../drivers/$DRIVER.sh" "${@:5}"
 source "$here/../lib/checks.sh"
 tear_down_with end_game
 tear_down_with desktop_down
@@ -88,6 +94,9 @@ STANDS_IN=
 plug_in() {
   attach "$1"
   sleep 0.3
+  # Wine's bus driver starts SDL, and so the stand-in's pads, only once the exe first asks for
+  # pads, and then tells the exe's XInput through Wine's own devices, at their pace.
+  [[ $DRIVER != wine ]] || sleep 1.5
 }
 
 # The keys a move presses, as the pad $PAD's buttons: all down together, held past the next
@@ -244,7 +253,10 @@ plain_pad_steers() {
   eventually off_row_5 && heading_down
 }
 plug_in plain
-if [[ $PADS == sdl ]]; then
+if [[ $DRIVER == wine ]]; then
+  not_run "a pad of no known layout steers by a best guess" \
+    "XInput reaches only pads of the Xbox layout, and the game reads no other kind on Windows"
+elif [[ $PADS == sdl ]]; then
   retry_pad "a pad of no known layout steers by its hat" 3 "$RACE_PRESS" plain_pad_steers
 else
   retry_pad "a pad of no known layout steers by its stick" 3 "$RACE_PRESS" plain_pad_steers
@@ -262,14 +274,16 @@ nothing_taken_without_the_focus() {
   sleep 0.3
   local rows
   rows=$(segment_rows)
-  timeout 5 xdotool windowfocus --sync "$WID"
   kill "$other_pid"
+  # Back as a player brings it back: a click on it, which Windows too counts as its activation.
+  timeout 5 xdotool windowfocus --sync "$WID"
+  focus_picture
   echo "       with the focus elsewhere, the snake in rows $rows"
   [[ "$rows" == "5 " ]] || return 1
   keys Down
   eventually off_row_5 && heading_down
 }
-if [[ $DRIVER == x11 ]]; then
+if [[ $DRIVER == x11 || $DRIVER == wine ]]; then
   retry_pad "while another window has the focus the pad steers nothing; once the game has it, it does" 3 \
     "$RACE_PRESS" nothing_taken_without_the_focus
 elif [[ $PADS == sdl ]]; then

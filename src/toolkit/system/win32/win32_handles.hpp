@@ -32,6 +32,16 @@ struct GdiObjectDeleter {
 template <typename Handle>
 using GdiPtr = std::unique_ptr<std::remove_pointer_t<Handle>, GdiObjectDeleter>;
 
+struct LibraryFreer {
+    void operator()(HMODULE library) const { FreeLibrary(library); }
+};
+using LibraryPtr = std::unique_ptr<std::remove_pointer_t<HMODULE>, LibraryFreer>;
+
+struct DeviceNotificationEnder {
+    void operator()(HDEVNOTIFY notification) const { UnregisterDeviceNotification(notification); }
+};
+using DeviceNotificationPtr = std::unique_ptr<void, DeviceNotificationEnder>;
+
 struct MemoryDcDeleter {
     void operator()(HDC dc) const { DeleteDC(dc); }
 };

@@ -3,6 +3,8 @@
 // MsgWaitForMultipleObjectsEx on a high-resolution waitable timer; the frame a DIB section,
 // of which only the changed rectangles are blitted.
 #include <windows.h>
+// Its device messages, which need windows.h first.
+#include <dbt.h>
 
 #include <algorithm>
 #include <atomic>
@@ -95,6 +97,7 @@ class Win32Platform final : public Platform {
 
     void wait(int timeout_ms) override;
     bool end_requested() const override { return end_asked; }
+    bool focused() const override { return active_; }
     std::optional<std::string> lost() const override { return std::nullopt; }
 
     Frame frame() override;
@@ -112,11 +115,25 @@ class Win32Platform final : public Platform {
     win32::HandlePtr timer_{make_timer()};
     win32::WindowPtr window_;
     win32::IconPtr icon_;
+    // Told of the system's devices coming and going: a pad plugged in.
+    win32::DeviceNotificationPtr devices_;
+    // Whether the window is the one the person is using, as WM_ACTIVATE says.
+    bool active_ = false;
     win32::DibSection frame_;
     Size content_{1, 1};
     Size minimum_{1, 1};
     Size size_{1, 1};
 };
+
+// Every kind of device, as a pad may come as any of them (HID, XUSB): the window is then told
+// of each one's arrival.
+HDEVNOTIFY listen_for_devices(HWND window) {
+    DEV_BROADCAST_DEVICEINTERFACE_W filter{};
+    filter.dbcc_size = sizeof filter;
+    filter.dbcc_devicetype = DBT_DEVTYP_DEVICEINTERFACE;
+    return RegisterDeviceNotificationW(
+        window, &filter, DEVICE_NOTIFY_WINDOW_HANDLE | DEVICE_NOTIFY_ALL_INTERFACE_CLASSES);
+}
 
 // The class is the program's, registered once with the first window's name and background.
 ATOM register_class(const std::wstring& name, const Colour& background) {
@@ -155,6 +172,7 @@ Win32Platform::Win32Platform(const Application& application) {
     }
     SetWindowLongPtrW(window_.get(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     SetWindowLongPtrW(window_.get(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(procedure));
+    devices_.reset(listen_for_devices(window_.get()));
 }
 
 LRESULT CALLBACK Win32Platform::procedure(HWND window, UINT message, WPARAM w, LPARAM l) {
@@ -203,6 +221,12 @@ LRESULT Win32Platform::handle(UINT message, WPARAM w, LPARAM l) {
             limits->ptMinTrackSize = {least.cx, least.cy};
             return 0;
         }
+        case WM_ACTIVATE:
+            active_ = LOWORD(w) != WA_INACTIVE;
+            return DefWindowProcW(window_.get(), message, w, l);
+        case WM_DEVICECHANGE:
+            input().devices_changed();
+            return TRUE;
         case WM_QUERYENDSESSION:
             return TRUE;
         case WM_ENDSESSION:
