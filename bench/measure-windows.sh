@@ -3,6 +3,8 @@
 # what it costs: start-up to a visible window (with the Wine prefix made and its server already
 # running, as on a second start), CPU share of one core, peak memory and wake-ups of the game's
 # process, and beside it what Wine's own server spends on its account.
+# IDLE_PAD=1 has an idle gamepad connected all the while: Wine's bus driver reaches the host's
+# SDL, and through the end-to-end checks' stand-in SDL (LINUX_BUILD/tests/pads) its virtual pad.
 #   bench/measure-windows.sh [WINDOWS_BUILD] [LINUX_BUILD] [SECONDS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -29,6 +31,14 @@ trap cleanup EXIT
 start_private_x -noreset
 export COILRUN_WINE_ROOT=$work/wine
 mkdir -p "$COILRUN_WINE_ROOT"
+if [[ ${IDLE_PAD:-} == 1 ]]; then
+  # Before Wine's server starts, whose devices load SDL.
+  export COILRUN_WINE_PADS=1 LD_LIBRARY_PATH=$PWD/$linux/tests/pads PAD_FIFO=$work/pad.fifo
+  export PAD_RUMBLES=$work/rumbles
+  mkfifo "$PAD_FIFO"
+  exec 9<>"$PAD_FIFO"
+  echo "attach xbox" >&9
+fi
 # The prefix made, and a server left running for the start that is timed.
 "$wine_run" reg query 'HKCU\Control Panel\Desktop' /v LogPixels >/dev/null 2>&1 || true
 WINEPREFIX=$work/wine/prefix /usr/lib/wine/wineserver -p60 </dev/null >/dev/null 2>&1 || true

@@ -4,6 +4,8 @@
 # wakes up, every thread counted. Each figure is taken twice: with no sound server, and with a
 # private PulseAudio server (a null sink, in its own runtime directory), whose own CPU and
 # wake-ups are counted beside the game's, as a player's desktop pays them.
+# IDLE_PAD=1 has an idle gamepad connected all the while, given to the game through the end-to-end
+# checks' stand-in SDL (build-test/tests/pads).
 #   bench/measure.sh [BUILD_DIR] [SECONDS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -32,6 +34,13 @@ trap cleanup EXIT
 
 start_private_x
 use_private_runtime
+if [[ ${IDLE_PAD:-} == 1 ]]; then
+  export LD_LIBRARY_PATH=$PWD/build-test/tests/pads PAD_FIFO=$work/pad.fifo PAD_RUMBLES=$work/rumbles
+  mkfifo "$PAD_FIFO"
+  exec 9<>"$PAD_FIFO"
+fi
+# Each game started gets its own pad, where one is asked for.
+plug_in_a_pad() { [[ ${IDLE_PAD:-} != 1 ]] || echo "attach xbox" >&9; }
 
 weston_pid=
 weston_window=
@@ -74,6 +83,7 @@ sample() {
 # on the compositor, and the time to a visible window is the time to its first frame there.
 measure() {
   local heading=$1 start visible
+  plug_in_a_pad
   start=$EPOCHREALTIME
   if [[ "${2:-}" == wayland ]]; then
     env -u DISPLAY WAYLAND_DISPLAY=coilrun-measure "$game" 2>"$work/game.log" &

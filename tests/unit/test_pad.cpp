@@ -188,6 +188,21 @@ TEST_F(PadTest, EveryPadOfSixteenSteersAndOnePulledOutLeavesTheGameGoing) {
     EXPECT_EQ(game.direction, Direction::DOWN);
 }
 
+// Pulled out while the game-over cue holds the game: the cue ends, the game goes on, and the
+// other pad starts the next one.
+TEST_F(PadTest, APadPulledOutMidCueLeavesTheGameGoing) {
+    pad(PadEvent::Kind::arrived, 2);
+    place({{100, 100}, {120, 100}, {120, 120}, {100, 120}, {80, 120}}, Direction::DOWN);
+    tick();
+    ASSERT_TRUE(toolkit::testing::rumbles_asked(window).size() == 1u);
+    toolkit::testing::queue_pad(window, {PadEvent::Kind::left, 1});
+    window.step();
+    EXPECT_FALSE(game.running);
+    tick();
+    press_button(PadButton::start, 2);
+    EXPECT_TRUE(game.running);
+}
+
 TEST_F(PadTest, NothingIsTakenWhileAnotherWindowHasTheFocus) {
     ASSERT_TRUE(toolkit::testing::set_focused(window, false));
     press_button(PadButton::down);

@@ -2,6 +2,7 @@
 //   coilrun_tell dpi DPI   its monitor's DPI changed, as when the window moves to a monitor of
 //                          another scale or the scale is changed in Settings; Wine never says so
 //   coilrun_tell close     the person asked it to close, as its title bar's button does
+//   coilrun_tell size W H  the person made its client W x H pixels, as by dragging its edge
 #include <windows.h>
 
 #include <cstdio>
@@ -41,6 +42,16 @@ int tell_dpi(HWND game, UINT dpi) {
     return written ? 0 : 1;
 }
 
+int tell_size(HWND game, int width, int height) {
+    RECT wanted{0, 0, width, height};
+    AdjustWindowRectEx(&wanted, static_cast<DWORD>(GetWindowLongW(game, GWL_STYLE)), FALSE,
+                       static_cast<DWORD>(GetWindowLongW(game, GWL_EXSTYLE)));
+    return SetWindowPos(game, nullptr, 0, 0, wanted.right - wanted.left, wanted.bottom - wanted.top,
+                        SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE)
+               ? 0
+               : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -52,9 +63,14 @@ int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "dpi") == 0 && std::atoi(argv[2]) >= 48) {
         return tell_dpi(game, static_cast<UINT>(std::atoi(argv[2])));
     }
+    if (argc == 4 && std::strcmp(argv[1], "size") == 0 && std::atoi(argv[2]) > 0 &&
+        std::atoi(argv[3]) > 0) {
+        return tell_size(game, std::atoi(argv[2]), std::atoi(argv[3]));
+    }
     if (argc == 2 && std::strcmp(argv[1], "close") == 0) {
         return PostMessageW(game, WM_CLOSE, 0, 0) ? 0 : 1;
     }
-    std::fprintf(stderr, "usage: coilrun_tell dpi DPI | coilrun_tell close\n");
+    std::fprintf(stderr,
+                 "usage: coilrun_tell dpi DPI | coilrun_tell close | coilrun_tell size W H\n");
     return 2;
 }

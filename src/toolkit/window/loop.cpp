@@ -77,10 +77,12 @@ Window::Turn Window::step() {
     if (!self.held()) {
         self.show_once();
         self.present_if_changed();
+        // Before the timers: a pad is only heard when read, and what it did before a tick
+        // falls due counts in that tick, as a key pressed then would.
+        self.read_pads();
         self.run_due_timers();
     }
     if (!self.held() && !self.ending()) {
-        self.read_pads();
         self.handle_queued_events();
     }
     if (const std::optional<Ending> end = self.ending()) {

@@ -16,7 +16,8 @@ void Window::rumble(double light, double heavy, int ms) {
 }
 
 // Read even while another window has the focus, so that what a pad did there is dropped
-// rather than taken once the focus comes back.
+// rather than taken once the focus comes back. Handed on at once, unless events still wait
+// or a tone holds the game: then in their turn behind them.
 void Window::Impl::read_pads() {
     pad_events.clear();
     pads->read(pad_events);
@@ -25,6 +26,12 @@ void Window::Impl::read_pads() {
         return;
     }
     for (const PadEvent& pad : pad_events) {
+        if (events.empty() && !held() && !closed) {
+            if (pad_handler) {
+                pad_handler(pad);
+            }
+            continue;
+        }
         DesktopEvent event{DesktopEvent::Kind::pad, {}};
         event.pad = pad;
         events.push_back(std::move(event));

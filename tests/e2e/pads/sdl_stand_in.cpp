@@ -219,8 +219,14 @@ DECLSPEC int SDLCALL SDL_Init(Uint32 flags) {
     return result;
 }
 
+// With $PAD_REFUSE set, SDL's joysticks cannot start, as on a system whose SDL was built
+// without them.
 DECLSPEC int SDLCALL SDL_InitSubSystem(Uint32 flags) {
     static const auto init = real<int (*)(Uint32)>("SDL_InitSubSystem");
+    if (std::getenv("PAD_REFUSE") != nullptr &&
+        (flags & (SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER)) != 0) {
+        return SDL_SetError("the stand-in refuses to start joysticks");
+    }
     const int result = init(flags);
     if (result == 0) {
         start_listening(flags);

@@ -275,9 +275,10 @@ nothing_taken_without_the_focus() {
   local rows
   rows=$(segment_rows)
   kill "$other_pid"
-  # Back as a player brings it back: a click on it, which Windows too counts as its activation.
+  # Back as a player brings it back; under Wine a click on it, which Windows counts as its
+  # activation.
   timeout 5 xdotool windowfocus --sync "$WID"
-  focus_picture
+  [[ $DRIVER != wine ]] || focus_picture
   echo "       with the focus elsewhere, the snake in rows $rows"
   [[ "$rows" == "5 " ]] || return 1
   keys Down
@@ -292,6 +293,37 @@ elif [[ $PADS == sdl ]]; then
 else
   not_run "the pad is not the page's while another window has the focus" \
     "the browser gives a page its pads only while it is shown, which a check cannot take from it here"
+fi
+# Without pads to be had the keys play on: where SDL's joysticks cannot start, one line says
+# so; where Windows has no XInput, nothing is said, as there is no pad to say it of.
+keys_play_without_pads() {
+  end_game
+  export "$1=1"
+  game_up
+  local up=$?
+  unset "$1"
+  ((up == 0)) || return 1
+  # The pad still plugged in is out of the game's reach.
+  keyboard_keys space
+  sleep 0.2
+  PAD=1 keys Down
+  sleep 0.4
+  [[ "$(segment_rows)" == "5 " ]] || { echo "       a pad steered"; return 1; }
+  keyboard_keys Down
+  eventually off_row_5 || { echo "       the keys did not steer"; return 1; }
+  local said
+  said=$(grep -c 'gamepad' "$WORK/game.log")
+  echo "       said of gamepads: $(grep 'gamepad' "$WORK/game.log" || echo nothing)"
+  [[ $said == "$SAID_WITHOUT_PADS" ]]
+}
+if [[ $PADS == sdl && $DRIVER != wine ]]; then
+  SAID_WITHOUT_PADS=1
+  retry_pad "where SDL's joysticks cannot start, one line says so and the keys play on" 3 \
+    "$RACE_PRESS" keys_play_without_pads PAD_REFUSE
+elif [[ $DRIVER == wine ]]; then
+  SAID_WITHOUT_PADS=0
+  retry_pad "without XInput the keys play on, and nothing is said" 3 "$RACE_PRESS" \
+    keys_play_without_pads COILRUN_WINE_NO_XINPUT
 fi
 end_game
 finish

@@ -43,18 +43,27 @@ follows_scale() {
 retry "scale 2 set while it plays: drawn at 1200 x 800 by the game itself, sharp" 3 \
   "$RACE_RESCALED" follows_scale 2 1200 800
 retry "and back to 1: drawn at 600 x 400 again" 3 "$RACE_RESCALED" follows_scale 1 600 400
-# Tiled, the window takes the whole output, 1400 x 1000: cells of 46 pixels, the board
-# centred in the margins, every pixel of every segment still its fill or its outline.
+# Tiled, the window takes the whole output, 1400 x 1000: cells of 46 pixels, the board of
+# 1380 x 920 centred in a black surround, every pixel of every segment still its fill or its
+# outline.
+not_black_around_the_board() {
+  local shot=$1 x=$2 y=$3 w=$4 h=$5
+  echo $(($(PROBE_AREA= probe "$shot" other 000000 0 0 1400 "$y") +
+    $(PROBE_AREA= probe "$shot" other 000000 0 $((y + h)) 1400 1000) +
+    $(PROBE_AREA= probe "$shot" other 000000 0 "$y" "$x" $((y + h))) +
+    $(PROBE_AREA= probe "$shot" other 000000 $((x + w)) "$y" 1400 $((y + h)))))
+}
 sharp_when_tiled() {
   (as_nobody swaymsg '[app_id="org.coilrun.coilrun"]' floating disable >/dev/null) || return 1
-  # The margins are the background colour: the window is the picture's whole area.
-  within 3 picture_is 1400 1000 || { echo "       not 1400 x 1000 pixels: $AREA_W x $AREA_H"; return 1; }
+  within 3 picture_is 1380 920 || { echo "       the board is not 1380 x 920 pixels: $AREA_W x $AREA_H"; return 1; }
   restart_clear_of_labels || return 1
-  local sharp
+  local sharp around
   sharp=$(sharpness) || { echo "       $sharp"; return 1; }
-  echo "       tiled: $AREA_W x $AREA_H pixels, $sharp"
+  around=$(not_black_around_the_board "$(picture_source)" "$AREA_X" "$AREA_Y" "$AREA_W" "$AREA_H")
+  echo "       tiled: the board $AREA_W x $AREA_H pixels at ($AREA_X, $AREA_Y), $sharp; not black around it: $around"
+  ((around == 0))
 }
-retry "tiled over the whole output, its cells are sharp" 3 "sway tiling the window at its own pace" \
+retry "tiled over the whole output, its cells are sharp, the board in a black surround" 3 "sway tiling the window at its own pace" \
   sharp_when_tiled
 check "on sway SIGTERM ends the game with status 0" ends_on_sigterm
 # Without a sound device (none here) the game says so in a line of its own at its first cue.

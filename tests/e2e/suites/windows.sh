@@ -50,6 +50,25 @@ follows_dpi_change() {
 }
 check "told the DPI is now 144, it is drawn at 1.5 times, sharp" follows_dpi_change
 
+# Made wider than the board: the board at 500 pixels high, centred, its edges against a black
+# surround left and right.
+in_a_black_surround() {
+  find_picture && ((AREA_W == 750 && AREA_H == 500)) || return 1
+  local shot left right
+  shot=$(picture_source)
+  left=$(PROBE_AREA= probe "$shot" other 000000 $((AREA_X - 20)) "$AREA_Y" "$AREA_X" $((AREA_Y + AREA_H)))
+  right=$(PROBE_AREA= probe "$shot" other 000000 $((AREA_X + AREA_W)) "$AREA_Y" \
+    $((AREA_X + AREA_W + 20)) $((AREA_Y + AREA_H)))
+  echo "       the board 750 x 500 at ($AREA_X, $AREA_Y); not black beside it: $left left, $right right"
+  ((left == 0 && right == 0))
+}
+wider_than_the_board() {
+  wine_run_to_its_end "$TELL" size 1000 500 || return 1
+  within 3 in_a_black_surround
+}
+retry "made 1000 x 500, the board is centred in a black surround" 3 "$RACE_RESIZED" \
+  wider_than_the_board
+
 stop_game
 
 without_a_sound_server() {
