@@ -294,6 +294,43 @@ else
   not_run "the pad is not the page's while another window has the focus" \
     "the browser gives a page its pads only while it is shown, which a check cannot take from it here"
 fi
+# Chromium wakes a polling thread of its own hundreds of times a second while a page listens
+# for pads: a hidden page stops listening, and the thread rests.
+polling_switches() {
+  local task sum=0
+  for task in /proc/[0-9]*/task/*; do
+    [[ "$(cat "$task/comm" 2>/dev/null)" == "Gamepad polling" ]] || continue
+    sum=$((sum + $(awk '/ctxt_switches/ { n += $2 } END { print n + 0 }' "$task/status" 2>/dev/null || echo 0)))
+  done
+  echo "$sum"
+}
+polling_rate() {
+  local before
+  before=$(polling_switches)
+  sleep 1
+  echo $(($(polling_switches) - before))
+}
+seen_as() {
+  run_script "Object.defineProperty(document, 'visibilityState', {value: '$1', configurable: true});
+    document.dispatchEvent(new Event('visibilitychange')); return 1" >/dev/null
+}
+hidden_page_rests_the_polling() {
+  local shown hidden again
+  shown=$(polling_rate)
+  seen_as hidden
+  sleep 0.2
+  hidden=$(polling_rate)
+  seen_as visible
+  sleep 0.2
+  again=$(polling_rate)
+  echo "       Chromium's gamepad polling thread woke $shown times a second shown, $hidden hidden, $again shown again"
+  ((shown >= 50 && hidden <= 5 && again >= 50))
+}
+if [[ $DRIVER == web ]]; then
+  retry "a hidden page stops listening for pads, and Chromium's polling thread rests" 3 \
+    "$RACE_RESUMED" hidden_page_rests_the_polling
+fi
+
 # Without pads to be had the keys play on: where SDL's joysticks cannot start, one line says
 # so; where Windows has no XInput, nothing is said, as there is no pad to say it of.
 keys_play_without_pads() {

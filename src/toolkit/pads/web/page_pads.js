@@ -28,6 +28,13 @@ Object.assign(Toolkit, {
       var change = shown ? 'addEventListener' : 'removeEventListener';
       window[change]('gamepadconnected', self.onPadCome);
       window[change]('gamepaddisconnected', self.onPadGone);
+      // A pad the browser showed the page while it was not listening is known all the same.
+      if (shown && self.anyPad()) {
+        var pads = navigator.getGamepads();
+        for (var i = 0; i < pads.length; i++) {
+          if (pads[i] && pads[i].connected) self.padsCome.push(['come', pads[i].index]);
+        }
+      }
     };
     document.addEventListener('visibilitychange', listen);
     listen();
