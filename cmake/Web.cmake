@@ -8,7 +8,8 @@ if(EXISTS /usr/share/nodejs/acorn)
 endif()
 # Optimised for speed across the whole program at link time: a tick of a 597-cell snake takes
 # 88 us so under node (bench/page_paint_bench.cpp), where at -Os it took 446 us. The page is
-# 144 KB so, within its 150 KB (152 KB at -O3 without the link's optimisation).
+# 144 KB so before gamepads, 149 KB with them (152 KB at -O3 without the link's optimisation
+# before them).
 set(CMAKE_CXX_FLAGS_RELEASE "-O3 -flto=full -DNDEBUG")
 set(CMAKE_EXE_LINKER_FLAGS_RELEASE "-O3 -flto=full")
 add_library(toolkit_web OBJECT

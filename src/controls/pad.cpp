@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "controls/stick.hpp"
 #include "game/coilrun.hpp"
@@ -69,7 +71,8 @@ void Coilrun::handle_pad(const toolkit::PadEvent& event) {
     if (event.kind == Kind::stick) {
         steer_by_stick(event);
     } else if (event.kind == Kind::left) {
-        stick_directions.erase(event.pad);
+        std::erase_if(stick_directions,
+                      [&event](const auto& held) { return held.first == event.pad; });
     } else if (event.kind == Kind::pressed) {
         press_pad_button(event.button);
     }
@@ -77,7 +80,9 @@ void Coilrun::handle_pad(const toolkit::PadEvent& event) {
 
 // Entering a new way is one turn, as a key press is; staying in it turns no more.
 void Coilrun::steer_by_stick(const toolkit::PadEvent& event) {
-    const auto held = stick_directions.find(event.pad);
+    const auto held =
+        std::find_if(stick_directions.begin(), stick_directions.end(),
+                     [&event](const auto& entry) { return entry.first == event.pad; });
     const std::optional<Direction> was =
         held == stick_directions.end() ? std::nullopt : std::optional<Direction>(held->second);
     const std::optional<Direction> now = stick_direction(event.x, event.y, was);
@@ -88,7 +93,11 @@ void Coilrun::steer_by_stick(const toolkit::PadEvent& event) {
         stick_directions.erase(held);
         return;
     }
-    stick_directions[event.pad] = *now;
+    if (held == stick_directions.end()) {
+        stick_directions.emplace_back(event.pad, *now);
+    } else {
+        held->second = *now;
+    }
     handle_keypress({arrow_key(*now)});
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "toolkit/canvas.hpp"
@@ -72,8 +72,8 @@ class Coilrun {
     Direction direction = Direction::RIGHT;
     Cell food;
     std::mt19937 random_source;
-    // Where each pad's stick points, of the pads whose stick points anywhere.
-    std::map<int, Direction> stick_directions;
+    // Where each pad's stick points, of the pads whose stick points anywhere: a few at most.
+    std::vector<std::pair<int, Direction>> stick_directions;
 
   private:
     void create_labels();
