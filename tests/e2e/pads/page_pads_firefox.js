@@ -21,6 +21,6 @@ window.padHarness = window.padHarness || (function () {
     button: function (n, button, down) { service.newButtonEvent(pads[n], button, down, down); },
     axis: function (n, axis, value) { service.newAxisMoveEvent(pads[n], axis, value); },
     detach: function (n) { service.removeGamepad(pads[n]); },
-    rumbles: function () { return asked.join(','); }
+    rumbles: function () { return asked.join('|'); }
   };
 })();

@@ -70,6 +70,6 @@ window.padHarness = window.padHarness || (function () {
       slots[pad.index] = null;
       tell('gamepaddisconnected', pad);
     },
-    rumbles: function () { return asked.join(','); }
+    rumbles: function () { return asked.join('|'); }
   };
 })();

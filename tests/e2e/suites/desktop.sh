@@ -37,9 +37,10 @@ at_one_and_a_half_with_margins() {
   local left right edges
   left=$(other 000000 0 0 150 600)
   right=$(other 000000 1050 0 1200 600)
-  edges=$(($(other 1a1a1a 150 0 151 600) + $(other 1a1a1a 1049 0 1050 600)))
-  echo "       not black in the surround: $left left, $right right; not the board's at its edges: $edges"
-  ((left == 0 && right == 0 && edges == 0))
+  # The board's first and last columns: its colour or an item's, never black.
+  edges=$(($(other 000000 150 0 151 600) + $(other 000000 1049 0 1050 600)))
+  echo "       not black in the surround: $left left, $right right; not black on the board's edges: $edges of 1200"
+  ((left == 0 && right == 0 && edges == 1200))
 }
 retry "at 1200 x 600 the picture is 1.5 times as large, centred in a black surround up to its edge" \
   3 "$RACE_RESIZED" at_one_and_a_half_with_margins

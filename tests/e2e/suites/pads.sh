@@ -75,7 +75,8 @@ else
   pad_stick() { pads_js "axis($1, 0, $2)" >/dev/null; pads_js "axis($1, 1, $3)" >/dev/null; }
   pull_out() { pads_js "detach($1)" >/dev/null; }
   attach() { harness_up; pads_js "attach('$1')" >/dev/null; }
-  rumbles_asked() { pads_js "rumbles()" | tr ',' '\n'; }
+  # One a line; the answer's value holds no comma, where WebDriver's answer is cut.
+  rumbles_asked() { pads_js "rumbles()" | tr '|' '\n'; }
   forget_rumbles() { RUMBLES_BEFORE=$(pads_js "rumbles()"); }
   if [[ $PADS == firefox ]]; then
     # Firefox's pads pulse, at the stronger motor's strength, for the cue's 400 ms.
