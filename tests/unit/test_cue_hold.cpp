@@ -92,7 +92,9 @@ TEST_P(CueHoldsTheGame, NoTimerNorKeyUntilItEndsThenKeysInOrderAndTheNextTickAft
         ASSERT_EQ(scheduled->scheduled.size(), 2u);
         const auto apart = scheduled->scheduled[1].start - scheduled->scheduled[0].start;
         const double apart_ms = std::chrono::duration<double, std::milli>(apart).count();
-        EXPECT_NEAR(apart_ms, 200.0, 1.0) << "the second tone follows the first";
+        // Each tone's start is read off the clock twice, by the tone and by the sound, and a
+        // busy machine (two cores, under node) has let 1.8 ms pass between the two reads.
+        EXPECT_NEAR(apart_ms, 200.0, 10.0) << "the second tone follows the first";
     }
 
     toolkit::testing::queue_key(window, "Up");
