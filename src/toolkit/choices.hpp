@@ -31,9 +31,9 @@ std::unique_ptr<Rasterizer> make_rasterizer();
 // of no meaning, so texts are drawn as a box per character instead, the same at every size.
 bool fonts_available();
 
-// The system's gamepads, or none in memory; none either, with the reason in `problem`, where
-// the system's way to them cannot start.
-std::unique_ptr<Pads> open_pads(Desktop desktop, std::string& problem);
+// The system's gamepads; empty, with the reason in `problem` where it has one, where the
+// system's way to them cannot start.
+std::unique_ptr<Pads> open_pads(std::string& problem);
 
 // The system's own way of sounding tones.
 std::unique_ptr<SoundOutput> open_sound_output();

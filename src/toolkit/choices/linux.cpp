@@ -72,14 +72,8 @@ bool fonts_available() {
     return cairo::fontconfig_has_fonts();
 }
 
-std::unique_ptr<Pads> open_pads(Desktop desktop, std::string& problem) {
-    if (desktop == Desktop::in_memory) {
-        return std::make_unique<NoPads>();
-    }
-    if (auto pads = sdl::open_pads(problem)) {
-        return pads;
-    }
-    return std::make_unique<NoPads>();
+std::unique_ptr<Pads> open_pads(std::string& problem) {
+    return sdl::open_pads(problem);
 }
 
 std::unique_ptr<SoundOutput> open_sound_output() {

@@ -1,6 +1,5 @@
 // The page's choices: the browser's canvas and events, its Canvas 2D for texts, Web Audio.
 #include "toolkit/choices.hpp"
-#include "toolkit/pads/pads.hpp"
 #include "toolkit/pads/web/web_pads.hpp"
 #include "toolkit/paint/web/web_rasterizer.hpp"
 #include "toolkit/sound/web/web_audio.hpp"
@@ -28,14 +27,8 @@ bool fonts_available() {
     return web::page_draws_text();
 }
 
-std::unique_ptr<Pads> open_pads(Desktop desktop, std::string& problem) {
-    if (desktop == Desktop::in_memory) {
-        return std::make_unique<NoPads>();
-    }
-    if (auto pads = web::open_pads(problem)) {
-        return pads;
-    }
-    return std::make_unique<NoPads>();
+std::unique_ptr<Pads> open_pads(std::string& problem) {
+    return web::open_pads(problem);
 }
 
 std::unique_ptr<SoundOutput> open_sound_output() {

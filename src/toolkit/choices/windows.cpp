@@ -1,6 +1,5 @@
 // Windows' choices: user32, GDI, WASAPI fed by our audio thread.
 #include "toolkit/choices.hpp"
-#include "toolkit/pads/pads.hpp"
 #include "toolkit/pads/xinput/xinput_pads.hpp"
 #include "toolkit/paint/gdi/gdi_rasterizer.hpp"
 #include "toolkit/sound/sound_output.hpp"
@@ -29,14 +28,8 @@ bool fonts_available() {
 }
 
 // A Windows without XInput has no pad to say anything of.
-std::unique_ptr<Pads> open_pads(Desktop desktop, std::string&) {
-    if (desktop == Desktop::in_memory) {
-        return std::make_unique<NoPads>();
-    }
-    if (auto pads = xinput::open_pads()) {
-        return pads;
-    }
-    return std::make_unique<NoPads>();
+std::unique_ptr<Pads> open_pads(std::string&) {
+    return xinput::open_pads();
 }
 
 std::unique_ptr<SoundOutput> open_sound_output() {

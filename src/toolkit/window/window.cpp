@@ -9,12 +9,25 @@
 
 namespace toolkit {
 
+namespace {
+
+// A window in memory has none; nor has a system whose way to them cannot start.
+std::unique_ptr<Pads> pads_of(Desktop desktop, std::string& problem) {
+    std::unique_ptr<Pads> pads = desktop == Desktop::user ? open_pads(problem) : nullptr;
+    if (!pads) {
+        pads = std::make_unique<NoPads>();
+    }
+    return pads;
+}
+
+}  // namespace
+
 // The platform comes first, before the tone starts its thread: opening a desktop may set the
 // environment and how signals are handled, which only the one thread may do.
 Window::Impl::Impl(Desktop desktop, const Application& application)
     : platform(open_platform(desktop, application)),
       tone(std::make_unique<Tone>()),
-      pads(open_pads(desktop, pads_problem)) {
+      pads(pads_of(desktop, pads_problem)) {
     prepare_memory_for_frames();
 }
 
