@@ -24,16 +24,7 @@ case $DRIVER in
 esac
 [[ $PADS == firefox ]] && export PAD_TEST_SERVICE=1
 [[ $DRIVER == wine ]] && export COILRUN_WINE_PADS=1
-source "$here/../lib/harness.sh" "$2" "$3"
-source "$here/../lib/look.sh"
-source "$here/../lib/moves.sh"
-source "$here/../lib/pulse.sh"
-source "$here/../drivers/base.sh"
-source "$here/../drivers/$DRIVER.sh" "${@:5}"
-source "$here/../lib/checks.sh"
-tear_down_with end_game
-tear_down_with desktop_down
-tear_down_with stop_sound_server
+source "$here/../lib/through_a_driver.sh" "$@"
 
 # The desktop's own keys, for a move the pad's are not being asked about.
 eval "keyboard_$(declare -f keys)"
@@ -131,10 +122,7 @@ press_south() {
   pad_button "$PAD" south 0
 }
 
-((NEEDS_X == 0)) || start_x
-start_sound_server || exit 1
-export PULSE_SERVER=unix:$XDG_RUNTIME_DIR/pulse/native
-unset SDL_AUDIODRIVER
+start_x_and_sound
 DESKTOP=$DESKTOP_NAME
 desktop_up 1 || { fail "the desktop came up" "$DESKTOP_NAME did not start"; finish; }
 game_up || { fail "the game showed" "no picture of the game"; finish; }

@@ -5,20 +5,8 @@
 DRIVER=$1
 TONES=$4
 here=$(dirname "$0")
-source "$here/../lib/harness.sh" "$2" "$3"
-source "$here/../lib/look.sh"
-source "$here/../lib/moves.sh"
-source "$here/../lib/pulse.sh"
-source "$here/../drivers/base.sh"
-source "$here/../drivers/$DRIVER.sh" "${@:5}"
-source "$here/../lib/checks.sh"
-tear_down_with end_game
-tear_down_with desktop_down
-tear_down_with stop_sound_server
+source "$here/../lib/through_a_driver.sh" "$@"
 
-((NEEDS_X == 0)) || start_x
-start_sound_server || exit 1
-export PULSE_SERVER=unix:$XDG_RUNTIME_DIR/pulse/native
-unset SDL_AUDIODRIVER
+start_x_and_sound
 run_shared_checks
 finish
