@@ -88,7 +88,18 @@ struct PadEvent {
     // the screen.
     double x = 0.0;
     double y = 0.0;
+    // Of a press: the other buttons of the pad first seen down in the same look at its state,
+    // each as pad_bit(button), pressed before or after this one, no one knows. None where the
+    // system told the order of the presses.
+    unsigned together = 0;
+    // Of the stick: it stood where it stands when the window came back into focus, so the way
+    // it points is held over, not pushed anew.
+    bool held_over = false;
 };
+
+constexpr unsigned pad_bit(PadButton button) {
+    return 1u << static_cast<unsigned>(button);
+}
 
 struct Size {
     int width = 0;

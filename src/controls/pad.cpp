@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "controls/stick.hpp"
@@ -35,6 +36,41 @@ double along(Direction toward, double x, double y) {
     }
     return x;
 }
+
+Direction opposite(Direction heading) {
+    switch (heading) {
+        case Direction::UP:
+            return Direction::DOWN;
+        case Direction::DOWN:
+            return Direction::UP;
+        case Direction::LEFT:
+            return Direction::RIGHT;
+        case Direction::RIGHT:
+            break;
+    }
+    return Direction::LEFT;
+}
+
+std::optional<Direction> arrow_of(toolkit::PadButton button) {
+    switch (button) {
+        case toolkit::PadButton::up:
+            return Direction::UP;
+        case toolkit::PadButton::down:
+            return Direction::DOWN;
+        case toolkit::PadButton::left:
+            return Direction::LEFT;
+        case toolkit::PadButton::right:
+            return Direction::RIGHT;
+        default:
+            return std::nullopt;
+    }
+}
+
+// The buttons other than the arrows first: a restart or the sound, then the turns.
+constexpr toolkit::PadButton kPadButtonsInOrder[] = {
+    toolkit::PadButton::start, toolkit::PadButton::south, toolkit::PadButton::back,
+    toolkit::PadButton::up,    toolkit::PadButton::down,  toolkit::PadButton::left,
+    toolkit::PadButton::right};
 
 const char* arrow_key(Direction toward) {
     switch (toward) {
@@ -73,8 +109,57 @@ void Coilrun::handle_pad(const toolkit::PadEvent& event) {
     } else if (event.kind == Kind::left) {
         std::erase_if(stick_directions,
                       [&event](const auto& held) { return held.first == event.pad; });
-    } else if (event.kind == Kind::pressed) {
+        forget_turn_held_back(event.pad, std::nullopt);
+    } else if (event.kind == Kind::released) {
+        forget_turn_held_back(event.pad, event.button);
+    } else if (event.together != 0) {
+        press_pad_buttons_together(event);
+    } else {
         press_pad_button(event.button);
+    }
+}
+
+// Presses seen together, in an order no one knows, are taken as a player most likely made them:
+// the turn the snake can take now first, and one that would then send it straight back the way
+// it came waits for the next step, so that a thumb rolled over the d-pad never kills the snake.
+void Coilrun::press_pad_buttons_together(const toolkit::PadEvent& event) {
+    const unsigned pressed = toolkit::pad_bit(event.button) | event.together;
+    const Direction heading = direction;
+    const auto turns_now = [heading](Direction turn) {
+        return turn != heading && turn != opposite(heading);
+    };
+    std::optional<Direction> back;
+    for (const toolkit::PadButton button : kPadButtonsInOrder) {
+        if ((pressed & toolkit::pad_bit(button)) == 0) {
+            continue;
+        }
+        const std::optional<Direction> turn = arrow_of(button);
+        if (!turn) {
+            press_pad_button(button);
+        } else if (turns_now(*turn)) {
+            handle_keypress({arrow_key(*turn)});
+        } else if (*turn != heading) {
+            back = turn;
+        }
+    }
+    // The way back, after a turn taken now, runs into the neck: it waits for a step.
+    if (back && *back == opposite(heading_stepped())) {
+        turn_held_back = {event.pad, *back};
+    } else if (back) {
+        handle_keypress({arrow_key(*back)});
+    }
+}
+
+void Coilrun::take_turn_held_back() {
+    if (const auto held = std::exchange(turn_held_back, std::nullopt)) {
+        handle_keypress({arrow_key(held->second)});
+    }
+}
+
+void Coilrun::forget_turn_held_back(int pad, std::optional<toolkit::PadButton> button) {
+    if (turn_held_back && turn_held_back->first == pad &&
+        (!button || arrow_of(*button) == turn_held_back->second)) {
+        turn_held_back.reset();
     }
 }
 
@@ -98,7 +183,9 @@ void Coilrun::steer_by_stick(const toolkit::PadEvent& event) {
     } else {
         held->second = *now;
     }
-    handle_keypress({arrow_key(*now)});
+    if (!event.held_over) {
+        handle_keypress({arrow_key(*now)});
+    }
 }
 
 void Coilrun::press_pad_button(toolkit::PadButton button) {

@@ -36,6 +36,7 @@ void Coilrun::game_loop() {
     if (running) {
         move_snake();
         draw_objects();
+        take_turn_held_back();
     }
     root.after(SPEED, [this] { game_loop(); });
 }

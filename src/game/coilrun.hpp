@@ -74,6 +74,9 @@ class Coilrun {
     std::mt19937 random_source;
     // Where each pad's stick points, of the pads whose stick points anywhere: a few at most.
     std::vector<std::pair<int, Direction>> stick_directions;
+    // A pad's turn pressed together with another that would have sent the snake straight back
+    // the way it came: taken at the next step, if still held.
+    std::optional<std::pair<int, Direction>> turn_held_back;
 
   private:
     void create_labels();
@@ -83,4 +86,9 @@ class Coilrun {
     void eat();
     void steer_by_stick(const toolkit::PadEvent& event);
     void press_pad_button(toolkit::PadButton button);
+    void press_pad_buttons_together(const toolkit::PadEvent& event);
+    void take_turn_held_back();
+    void forget_turn_held_back(int pad, std::optional<toolkit::PadButton> button);
+    // The way the last step went, from the neck to the head.
+    Direction heading_stepped() const;
 };

@@ -52,6 +52,21 @@ bool Coilrun::on_body(Cell cell) const {
     return std::find(snake.begin(), snake.end(), cell) != snake.end();
 }
 
+Direction Coilrun::heading_stepped() const {
+    const Cell head = snake[0];
+    const Cell neck = snake[1];
+    if (step_from(neck, Direction::UP) == head) {
+        return Direction::UP;
+    }
+    if (step_from(neck, Direction::DOWN) == head) {
+        return Direction::DOWN;
+    }
+    if (step_from(neck, Direction::LEFT) == head) {
+        return Direction::LEFT;
+    }
+    return Direction::RIGHT;
+}
+
 void Coilrun::move_snake() {
     const Cell head = step_from(snake.front(), direction);
     // The tail counts too: it has not left its cell yet when the head arrives.

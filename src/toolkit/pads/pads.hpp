@@ -1,7 +1,7 @@
 #pragma once
 
-// Gamepads, as a system reaches them: read by the window's loop at each of its steps, never on
-// a thread of their own, and shaken on the window's word.
+// Gamepads, as a system reaches them: read by the window's loop at its steps, never on a
+// thread of their own, and shaken on the window's word.
 #include <chrono>
 #include <optional>
 #include <vector>
@@ -16,29 +16,48 @@ class Pads {
 
     virtual ~Pads() = default;
 
-    // What the pads did since the last read, in the order it came, at the end of `into`.
-    virtual void read(std::vector<PadEvent>& into) = 0;
-    // Whether any pad is connected: while one is, the loop reads them at least every
-    // kPadLook, since a pad's state is only known when it is read.
+    // What the pads did since the last read, in the order it came, at the end of `into`; true
+    // when more is left to read than one read takes, so that the loop reads again at once.
+    virtual bool read(std::vector<PadEvent>& into) = 0;
+    // Whether any pad is connected.
     virtual bool connected() const = 0;
+    // How long a connected pad may go unread, while tones hold the game or not: a system that
+    // keeps every press till it is read is read within kPadLook, for the press to count soon,
+    // and not at all while the game is held; one that only tells a pad's state as it is read
+    // within kPadStateLook, held or not. None where the system wakes the loop itself.
+    virtual std::optional<std::chrono::milliseconds> read_within(bool held) const {
+        return held ? std::nullopt : std::optional<std::chrono::milliseconds>(kPadLook);
+    }
     virtual void rumble(double light, double heavy, std::chrono::milliseconds length) = 0;
     virtual void stop_rumble() = 0;
     // When a rumble the system cannot end by itself is to be stopped by stop_rumble().
     virtual std::optional<Clock::time_point> rumble_ends() const { return std::nullopt; }
     // The system said its devices changed: look for pads that came.
     virtual void devices_changed() {}
-};
 
-// Often enough that a press is taken within a tenth of a second, at most ten times a second.
-constexpr std::chrono::milliseconds kPadLook{100};
+    // Often enough that a press is taken within a tenth of a second, at most ten times a second.
+    static constexpr std::chrono::milliseconds kPadLook{100};
+    // A d-pad's quickest tap lasts about 25 ms: a state looked at this often sees every one.
+    static constexpr std::chrono::milliseconds kPadStateLook{16};
+};
 
 // Where no pad can be had: a window in memory, or a system whose pads could not be reached.
 class NoPads final : public Pads {
   public:
-    void read(std::vector<PadEvent>&) override {}
+    bool read(std::vector<PadEvent>&) override { return false; }
     bool connected() const override { return false; }
     void rumble(double, double, std::chrono::milliseconds) override {}
     void stop_rumble() override {}
 };
+
+constexpr PadButton kPadButtons[] = {
+    PadButton::south, PadButton::east,  PadButton::west,          PadButton::north,
+    PadButton::back,  PadButton::start, PadButton::left_shoulder, PadButton::right_shoulder,
+    PadButton::up,    PadButton::down,  PadButton::left,          PadButton::right};
+
+// What one look at a pad's state shows of its buttons, given what the last look showed (each a
+// set of pad_bit()): the buttons let go, then the ones pressed, as one press where several were,
+// since their order is not known.
+void changes_between(int pad, unsigned was, unsigned is, std::vector<PadEvent>& into);
 
 }  // namespace toolkit

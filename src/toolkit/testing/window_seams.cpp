@@ -1,5 +1,6 @@
 // The window's test seams: its timers fired and its events handed in without waiting on a
 // clock or a desktop, and what it showed read back.
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <optional>
@@ -71,8 +72,10 @@ class TestPlatform final : public headless::HeadlessPlatform {
 // their motors is kept.
 class TestPads final : public Pads {
   public:
-    void read(std::vector<PadEvent>& into) override {
-        for (const PadEvent& event : queued) {
+    bool read(std::vector<PadEvent>& into) override {
+        const std::size_t taken = std::min(queued.size(), kEventsPerRead);
+        for (std::size_t i = 0; i < taken; ++i) {
+            const PadEvent& event = queued[i];
             if (event.kind == PadEvent::Kind::arrived) {
                 ++connected_;
             } else if (event.kind == PadEvent::Kind::left) {
@@ -80,8 +83,11 @@ class TestPads final : public Pads {
             }
             into.push_back(event);
         }
-        queued.clear();
+        queued.erase(queued.begin(), queued.begin() + static_cast<std::ptrdiff_t>(taken));
+        return !queued.empty();
     }
+    // As a system's pads do, a read takes so many and says whether more wait.
+    static constexpr std::size_t kEventsPerRead = 64;
     bool connected() const override { return connected_ > 0; }
     void rumble(double light, double heavy, std::chrono::milliseconds length) override {
         asked.push_back({light, heavy, static_cast<int>(length.count())});

@@ -74,16 +74,16 @@ Window::Turn Window::step() {
     }
     self.stop_rumble_unless_focused();
     self.waited_out_a_hold = self.waited_out_a_hold || self.held();
+    self.read_pads();
     if (!self.held()) {
         self.show_once();
         self.present_if_changed();
-        // Before the timers: a pad is only heard when read, and what it did before a tick
-        // falls due counts in that tick, as a key pressed then would.
-        self.read_pads();
-        self.run_due_timers();
+        // Before the timers: what came before a tick fell due counts in that tick, a pad's
+        // presses, which are only heard when read, as much as a key's.
+        self.handle_queued_events();
     }
     if (!self.held() && !self.ending()) {
-        self.handle_queued_events();
+        self.run_due_timers();
     }
     if (const std::optional<Ending> end = self.ending()) {
         self.tone->cut_short();
@@ -165,12 +165,12 @@ void Window::Impl::handle_queued_events() {
 // a flood.
 int Window::Impl::wait_ms() const {
     if (const std::optional<Clock::time_point> hold = tone->holding()) {
-        return ms_until(*hold);
+        return pad_reader.wait_ms(*pads, true, ms_until(*hold));
     }
     if (!events.empty()) {
         return 0;
     }
-    return pads_wait_ms(timers.wait_ms());
+    return pad_reader.wait_ms(*pads, false, timers.wait_ms());
 }
 
 }  // namespace toolkit

@@ -1,6 +1,5 @@
-// Gamepads in the window's loop: read at each step while the window has the focus, looked at
-// again within kPadLook while one is connected, and shaken only while the window has it.
-#include "toolkit/window/ms_until.hpp"
+// Gamepads in the window's loop: read at its steps, what they did entering the window's events
+// with the desktop's, and shaken only while the window has the focus.
 #include "toolkit/window/window_impl.hpp"
 
 namespace toolkit {
@@ -15,26 +14,11 @@ void Window::rumble(double light, double heavy, int ms) {
     }
 }
 
-// Read even while another window has the focus, so that what a pad did there is dropped
-// rather than taken once the focus comes back. Handed on at once, unless events still wait
-// or a tone holds the game: then in their turn behind them.
+// Read while tones hold the game too, as a pad whose state alone is known would lose what it
+// did meanwhile; taken, like a key pressed then, once they end.
 void Window::Impl::read_pads() {
-    pad_events.clear();
-    pads->read(pad_events);
-    pads_read_at = Clock::now();
-    if (!platform->focused()) {
-        return;
-    }
-    for (const PadEvent& pad : pad_events) {
-        if (events.empty() && !held() && !closed) {
-            if (pad_handler) {
-                pad_handler(pad);
-            }
-            continue;
-        }
-        DesktopEvent event{DesktopEvent::Kind::pad, {}};
-        event.pad = pad;
-        events.push_back(std::move(event));
+    for (const PadEvent& pad : pad_reader.read(*pads, platform->focused())) {
+        events.push_back(DesktopEvent::of_pad(pad));
     }
 }
 
@@ -43,18 +27,6 @@ void Window::Impl::stop_rumble_unless_focused() {
     if (!platform->focused() || (ends && *ends <= Clock::now())) {
         pads->stop_rumble();
     }
-}
-
-// A connected pad is only heard when read, and a rumble the system cannot time ends when due.
-int Window::Impl::pads_wait_ms(int wait) const {
-    const auto sooner = [&wait](int ms) { wait = wait < 0 ? ms : std::min(wait, ms); };
-    if (pads->connected()) {
-        sooner(ms_until(pads_read_at + kPadLook));
-    }
-    if (const std::optional<Clock::time_point> ends = pads->rumble_ends()) {
-        sooner(ms_until(*ends));
-    }
-    return wait;
 }
 
 }  // namespace toolkit

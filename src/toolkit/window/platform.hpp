@@ -11,14 +11,14 @@
 
 namespace toolkit {
 
-// What a desktop tells the window.
+// What a desktop tells the window, and what its gamepads did, in the order it came.
 struct DesktopEvent {
     enum class Kind {
         key,      // a press, or a repeat of a held key; `keysym` names it
         pointer,  // a finger, pen or held mouse button went down, moved, lifted or was taken
         repaint,  // the picture shown was lost or the window changed size: paint all of it
         close,    // the person asked for the window to close
-        pad,      // a gamepad's doing, in `pad`
+        pad,      // a gamepad's doing, in `pad`, read by the window from its pads
         devices,  // the system's devices changed: a pad may have come
     };
     Kind kind = Kind::repaint;
@@ -31,6 +31,12 @@ struct DesktopEvent {
     double x = 0.0;
     double y = 0.0;
     PadEvent pad{};
+
+    static DesktopEvent of_pad(const PadEvent& pad) {
+        DesktopEvent event{Kind::pad, {}};
+        event.pad = pad;
+        return event;
+    }
 
     static DesktopEvent of_pointer(PointerPhase phase, int pointer, double x, double y) {
         DesktopEvent event{Kind::pointer, {}};

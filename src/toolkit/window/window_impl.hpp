@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "toolkit/pads/pad_reader.hpp"
 #include "toolkit/pads/pads.hpp"
 #include "toolkit/paint/fit.hpp"
 #include "toolkit/paint/paint.hpp"
@@ -43,15 +44,13 @@ struct Window::Impl {
     void present(bool everything);
     void read_pads();
     void stop_rumble_unless_focused();
-    int pads_wait_ms(int wait) const;
 
     std::unique_ptr<Platform> platform;
     std::unique_ptr<Tone> tone;
     // Why the system's pads could not be reached, where they could not; set before `pads`.
     std::string pads_problem;
     std::unique_ptr<Pads> pads;
-    std::vector<PadEvent> pad_events;
-    Clock::time_point pads_read_at;
+    PadReader pad_reader;
     std::unique_ptr<Canvas> canvas;
     Painter painter;
     TimerQueue timers;

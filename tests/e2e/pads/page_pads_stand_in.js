@@ -1,32 +1,25 @@
 // Pads for the page in an engine that cannot be given one (Chromium, WebKit): a stand-in
 // navigator.getGamepads of the check's own, whose pads are told of by the events the engine
-// would send. Everything the page does with them is its own: this is what it reads. A pad's
-// buttons and axes change as the page next reads the pads, each as often as it is read, so that
-// a press and its release never both fall between two reads of a page kept busy, and are lost.
+// would send. Everything the page does with them is its own: this is what it reads. As a real
+// pad's, a pad's state is what it is from the moment it changes: a press let go before the page
+// next reads its pads is never seen, and two made between two reads are seen together.
 window.padHarness = window.padHarness || (function () {
   var pads = [];
   var asked = [];
   var slots = [];
-  var pending = [];
-  var takeChanges = function () {
-    var changed = {};
-    while (pending.length) {
-      var change = pending[0];
-      var part = change.n + ' ' + change.part + ' ' + change.which;
-      if (changed[part]) break;
-      changed[part] = true;
-      pending.shift();
-      var pad = pads[change.n];
-      if (change.part === 'button') {
-        var down = !!change.value;
-        pad.buttons[change.which] = { pressed: down, touched: down, value: down ? 1 : 0 };
-      } else {
-        pad.axes[change.which] = change.value;
-      }
-      pad.timestamp = performance.now();
+  var change = function (n, part, which, value) {
+    var pad = pads[n];
+    if (!pad.connected) return;
+    if (part === 'button') {
+      var down = !!value;
+      pad.buttons[which] = { pressed: down, touched: down, value: down ? 1 : 0 };
+    } else {
+      pad.axes[which] = value;
     }
+    pad.timestamp = performance.now();
+    if (pad.untold) { pad.untold = false; tell('gamepadconnected', pad); }
   };
-  navigator.getGamepads = function () { takeChanges(); return slots.slice(); };
+  navigator.getGamepads = function () { return slots.slice(); };
   var tell = function (type, pad) {
     var event = new Event(type);
     event.gamepad = pad;
@@ -55,17 +48,10 @@ window.padHarness = window.padHarness || (function () {
       pad.untold = true;
       return pads.length - 1;
     },
-    button: function (n, button, down) {
-      pending.push({ n: n, part: 'button', which: button, value: down });
-      if (pads[n].untold) { pads[n].untold = false; tell('gamepadconnected', pads[n]); }
-    },
-    axis: function (n, axis, value) {
-      pending.push({ n: n, part: 'axis', which: axis, value: value });
-      if (pads[n].untold) { pads[n].untold = false; tell('gamepadconnected', pads[n]); }
-    },
+    button: function (n, button, down) { change(n, 'button', button, down); },
+    axis: function (n, axis, value) { change(n, 'axis', axis, value); },
     detach: function (n) {
       var pad = pads[n];
-      pending = pending.filter(function (change) { return change.n !== n; });
       pad.connected = false;
       slots[pad.index] = null;
       tell('gamepaddisconnected', pad);

@@ -8,15 +8,18 @@
 //   button N B 0|1       its SDL button B up or down (the controller's: 0 A ... 11-14 the d-pad)
 //   axis N A V           its axis A at V, from -32768 to 32767
 //   hat N H V            its hat H at SDL's hat value V
-// What is asked of a pad's motors is written to $PAD_RUMBLES: "N low high" a line. A pad's
-// buttons, axes and hats change as SDL next reads the pad, each as often as it is read, so that
-// a press and its release are never both taken between two reads and lost, as a kernel's
-// events are never lost: a program busy for a while still sees every press.
+//   wait MS              the next line only MS milliseconds on, timed here, as a thumb times it
+// What is asked of a pad's motors is written to $PAD_RUMBLES: "N low high" a line. As a
+// kernel's events wait to be read, each change waits here for SDL to read the pad, and each
+// reading of it takes one, in the order they came; when the program pumps SDL's events, all
+// that came since are read, each an event of its own, so that two changes, or a press and its
+// release, can both come within one read of the program's, as a real pad's do.
 #include <SDL.h>
 #include <dlfcn.h>
 #include <fcntl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -25,7 +28,6 @@
 #include <mutex>
 #include <string>
 #include <thread>
-#include <vector>
 
 namespace {
 
@@ -62,26 +64,24 @@ void apply(SDL_Joystick* joystick, const Change& change) {
     }
 }
 
-// Called by SDL as it reads the pad: the changes that came since, up to the first that would
-// change a part a second time.
-void SDLCALL take_changes(void* userdata) {
+// Called by SDL as it reads the pad: the first change that came since.
+void SDLCALL take_change(void* userdata) {
     const std::lock_guard<std::recursive_mutex> lock(pads_lock);
     const auto n = static_cast<std::size_t>(reinterpret_cast<std::intptr_t>(userdata));
-    if (n >= pads.size() || !pads[n].attached) {
+    if (n >= pads.size() || !pads[n].attached || pads[n].changes.empty()) {
         return;
     }
-    VirtualPad& pad = pads[n];
-    std::vector<std::pair<Part, int>> changed;
-    while (!pad.changes.empty()) {
-        const Change change = pad.changes.front();
-        const std::pair<Part, int> part{change.part, change.which};
-        if (std::find(changed.begin(), changed.end(), part) != changed.end()) {
-            break;
-        }
-        changed.push_back(part);
-        apply(pad.held, change);
-        pad.changes.pop_front();
+    apply(pads[n].held, pads[n].changes.front());
+    pads[n].changes.pop_front();
+}
+
+std::size_t changes_waiting() {
+    const std::lock_guard<std::recursive_mutex> lock(pads_lock);
+    std::size_t waiting = 0;
+    for (const VirtualPad& pad : pads) {
+        waiting += pad.attached ? pad.changes.size() : 0;
     }
+    return waiting;
 }
 
 int SDLCALL write_rumble(void* userdata, Uint16 low, Uint16 high) {
@@ -127,7 +127,7 @@ void attach(const std::string& kind) {
     desc.name = xbox ? nullptr : "Stand-in pad of no known layout";
     desc.userdata = reinterpret_cast<void*>(static_cast<std::intptr_t>(n));
     desc.Rumble = write_rumble;
-    desc.Update = take_changes;
+    desc.Update = take_change;
     const int index = SDL_JoystickAttachVirtualEx(&desc);
     if (index < 0) {
         return;
@@ -164,7 +164,9 @@ void obey(const char* line) {
     unsigned long n = 0;
     int which = 0;
     int value = 0;
-    if (std::sscanf(line, "attach %15s", word) == 1) {
+    if (std::sscanf(line, "wait %d", &value) == 1) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(value));
+    } else if (std::sscanf(line, "attach %15s", word) == 1) {
         attach(word);
     } else if (std::sscanf(line, "detach %lu", &n) == 1) {
         detach(n);
@@ -217,6 +219,19 @@ DECLSPEC int SDLCALL SDL_Init(Uint32 flags) {
         start_listening(flags);
     }
     return result;
+}
+
+// Every change that came since the program last read its pads, each read as SDL reads a pad,
+// before SDL's own reading of its devices.
+DECLSPEC void SDLCALL SDL_PumpEvents(void) {
+    static const auto pump = real<void (*)()>("SDL_PumpEvents");
+    static const auto update = real<void (*)()>("SDL_JoystickUpdate");
+    // Until none is left, or SDL no longer reads the pads (its joysticks ended).
+    for (std::size_t left = changes_waiting(), before = left + 1; left > 0 && left < before;
+         before = left, left = changes_waiting()) {
+        update();
+    }
+    pump();
 }
 
 // With $PAD_REFUSE set, SDL's joysticks cannot start, as on a system whose SDL was built

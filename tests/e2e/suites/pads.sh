@@ -49,6 +49,18 @@ if [[ $PADS == sdl ]]; then
   }
   pull_out() { pad detach "$1"; }
   attach() { pad attach "$1"; }
+  # Timed by the stand-in itself, as a thumb times them.
+  pad_moves() {
+    local n=$1 button down ms lines=
+    shift
+    while (($#)); do
+      button=$1 down=$2 ms=$3
+      shift 3
+      lines+="button $n ${BUTTON[$button]} $down"$'\n'
+      ((ms == 0)) || lines+="wait $ms"$'\n'
+    done
+    printf '%s' "$lines" >&9
+  }
   rumbles_asked() { cat "$PAD_RUMBLES" 2>/dev/null; }
   forget_rumbles() { : >"$PAD_RUMBLES"; }
   # SDL's low-frequency motor is the heavy one: shaken whole, the light one at 0.6; SDL stops
@@ -66,6 +78,23 @@ else
   pad_stick() { pads_js "axis($1, 0, $2)" >/dev/null; pads_js "axis($1, 1, $3)" >/dev/null; }
   pull_out() { pads_js "detach($1)" >/dev/null; }
   attach() { harness_up; pads_js "attach('$1')" >/dev/null; }
+  # Timed by the page's own timers, as a thumb times them.
+  pad_moves() {
+    local n=$1 steps=
+    shift
+    while (($#)); do
+      steps+="[${BUTTON[$1]}, $2, $3],"
+      shift 3
+    done
+    run_script "var steps = [${steps%,}], n = $n;
+      var next = function (i) {
+        for (; i < steps.length; i++) {
+          padHarness.button(n, steps[i][0], !!steps[i][1]);
+          if (steps[i][2] > 0) { setTimeout(function () { next(i + 1); }, steps[i][2]); return; }
+        }
+      };
+      next(0); return 1" >/dev/null
+  }
   # One a line; the answer's value holds no comma, where WebDriver's answer is cut.
   rumbles_asked() { pads_js "rumbles()" | tr '|' '\n'; }
   forget_rumbles() { RUMBLES_BEFORE=$(pads_js "rumbles()"); }
@@ -91,9 +120,9 @@ plug_in() {
   [[ $DRIVER != wine ]] || sleep 1.5
 }
 
-# The keys a move presses, as the pad $PAD's buttons: all down together, held past the next
-# time the game reads its pads, then let go. Presses that come together are taken in the
-# buttons' order, Up before Left, as a quick turn wants.
+# The keys a move presses, as the pad $PAD's buttons: each pressed 40 ms after the one before,
+# as a player's thumb goes from one to the next, held past the next time the game reads its
+# pads, then let go.
 PAD=0
 button_for() {
   case $1 in
@@ -107,14 +136,19 @@ button_for() {
   esac
 }
 keys() {
-  local key button buttons=()
+  local key button moves=() last
   for key; do
     button=$(button_for "$key") || { echo "       no button of the pad plays $key"; return 1; }
-    buttons+=("$button")
+    moves+=("$button" 1 40)
   done
-  for button in "${buttons[@]}"; do pad_button "$PAD" "$button" 1; done
-  sleep 0.15
-  for button in "${buttons[@]}"; do pad_button "$PAD" "$button" 0; done
+  last=$((${#moves[@]} - 1))
+  moves[last]=150
+  for key; do
+    moves+=("$(button_for "$key")" 0 0)
+  done
+  pad_moves "$PAD" "${moves[@]}"
+  # Played out by the pad's own timer: the check goes on once the pad has let go.
+  sleep "0.$((150 + 40 * ($# - 1)))"
 }
 press_south() {
   pad_button "$PAD" south 1
@@ -136,6 +170,91 @@ plug_in xbox
 retry_pad "a pad plugged in mid-game: Start, then its d-pad's Down turns the snake down" 3 \
   "$RACE_PRESS" turns_down
 check_pad "its Left while heading right changes nothing" refuses_reversal
+
+# The way the snake's head went between two looks a little more than a step apart: up, down,
+# left or right, read from the cell it came to beside where it was; nothing when it stood.
+head_went() {
+  local before after
+  before=$(cells)
+  sleep 0.12
+  after=$(cells)
+  awk -v b="$before" -v a="$after" 'BEGIN {
+    split(b, B, "\n"); rows = split(a, A, "\n"); columns = length(A[1])
+    for (r = 1; r <= rows; r++) for (c = 1; c <= columns; c++) {
+      if (substr(A[r], c, 1) != "S" || substr(B[r], c, 1) == "S") continue
+      if (substr(B[(r + rows - 2) % rows + 1], c, 1) == "S") { print "down"; exit }
+      if (substr(B[r % rows + 1], c, 1) == "S") { print "up"; exit }
+      if (substr(B[r], (c + columns - 2) % columns + 1, 1) == "S") { print "right"; exit }
+      if (substr(B[r], c % columns + 1, 1) == "S") { print "left"; exit }
+    }
+  }'
+}
+heading_is() { [[ "$(head_went)" == "$1" ]]; }
+
+# Eight taps of $1 ms on the d-pad, Down and Right in turn, each at another moment of the tick:
+# every one turns the snake, as a key's press would.
+quick_taps_taken() {
+  keyboard_keys space
+  within 1.5 heading_is right || { echo "       the new game did not head right"; return 1; }
+  local tap taken=0 button
+  for tap in 1 2 3 4 5 6 7 8; do
+    button=right
+    ((tap % 2 == 0)) || button=down
+    pad_moves "$PAD" "$button" 1 "$1" "$button" 0 0
+    within 1.5 heading_is "$button" && taken=$((taken + 1))
+    sleep "$(printf '0.%03d' $((tap * 37 % 100)))"
+  done
+  echo "       taps of $1 ms: $taken of 8 turned the snake"
+  ((taken == 8))
+}
+for length in 25 40 60; do
+  check_pad "quick taps of $length ms on the d-pad, at any moment of the tick, each turn the snake" \
+    quick_taps_taken "$length"
+done
+
+# A thumb rolled from Left to Up within 15 ms, heading right: Left was no turn, Up is; the snake
+# goes up, and on, never back into its neck.
+a_rolled_thumb_turns_up() {
+  keyboard_keys space
+  within 1.5 heading_is right || { echo "       the new game did not head right"; return 1; }
+  pad_moves "$PAD" left 1 15 up 1 120 left 0 0 up 0 0
+  within 1.5 in_row 4 || { echo "       the snake never reached row 4: rows $(segment_rows)"; return 1; }
+  sleep 0.5
+  echo "       the snake in rows $(segment_rows), the banner's white $(banner_white)"
+  [[ "$(banner_white)" == 0 ]] && has_drawn_a_snake
+}
+in_row() { [[ " $(segment_rows)" == *" $1 "* ]]; }
+# shellcheck disable=SC2086
+label_reads() { text_shown $SOUND_LABEL "(S)Sound: $1" $SOUND_BOX; }
+sound_label_reads() {
+  local reads
+  for reads in ON OFF; do
+    label_reads "$reads" && { echo "$reads"; return; }
+  done
+}
+check_pad "Left then Up 15 ms apart, heading right, turns the snake up and the game goes on" \
+  a_rolled_thumb_turns_up
+
+# A tap of Back while the game-over cue holds the game: taken once the cue ends, as a key pressed
+# then would be, the label reading "(S)Sound: OFF" under the banner.
+tap_during_the_cue_counts() {
+  [[ "$(sound_label_reads)" == ON ]] || keyboard_keys s
+  keyboard_keys space
+  sleep 0.15
+  keyboard_keys Up Left
+  # The game ends within a tick of the keys, and its cue holds it 400 ms from then.
+  sleep 0.2
+  pad_moves "$PAD" back 1 25 back 0 0
+  within 2 game_over_banner_up || { echo "       no game over: the keys missed their tick"; return 1; }
+  eventually label_reads OFF
+  local reads
+  reads=$(sound_label_reads)
+  echo "       the sound label after the cue: ${reads:-neither}"
+  keyboard_keys s
+  [[ "$reads" == OFF ]]
+}
+retry_pad "a tap of Back during the game-over cue switches the sound once the cue ends" 3 \
+  "$RACE_QUICK_TURN" tap_during_the_cue_counts
 
 stick_turns_up() {
   keys space

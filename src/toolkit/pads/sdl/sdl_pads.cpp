@@ -1,6 +1,7 @@
-// SDL's game controllers, pumped at each of the loop's steps: SDL starts no thread for them and
-// gives nothing to wait on, so they are read when the loop wakes for its own reasons, and at
-// least every kPadLook while a pad is connected.
+// SDL's game controllers, pumped at the loop's steps: SDL starts no thread for them and gives
+// nothing to wait on, so they are read when the loop wakes for its own reasons, and at least
+// every kPadLook while a pad is connected. SDL keeps every event of a pad's in the order it came
+// until it is read, a press let go before the read among them.
 #include "toolkit/pads/sdl/sdl_pads.hpp"
 
 #include <SDL.h>
@@ -18,7 +19,8 @@ namespace toolkit::sdl {
 namespace {
 
 constexpr std::uint32_t kSubsystems = SDL_INIT_GAMECONTROLLER;
-// Events taken per read, so that a pad that floods cannot hold the loop.
+// Events taken per read, so that a pad that floods cannot hold the loop: the rest wait for the
+// next, which comes at once.
 constexpr int kEventsPerRead = 64;
 
 double axis_value(Sint16 value) {
@@ -113,7 +115,7 @@ class SdlPads final : public Pads {
         SDL_QuitSubSystem(kSubsystems);
     }
 
-    void read(std::vector<PadEvent>& into) override {
+    bool read(std::vector<PadEvent>& into) override {
         SDL_PumpEvents();
         std::array<SDL_Event, kEventsPerRead> taken{};
         const int count = SDL_PeepEvents(taken.data(), kEventsPerRead, SDL_GETEVENT,
@@ -121,9 +123,12 @@ class SdlPads final : public Pads {
         for (int i = 0; i < count; ++i) {
             translate(taken[static_cast<std::size_t>(i)], into);
         }
-        // What else SDL queues (its sound's devices coming and going) is never read.
+        // What else SDL queues (its sound's devices coming and going) is none of the pads'.
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_JOYAXISMOTION - 1);
         SDL_FlushEvents(SDL_CONTROLLERSENSORUPDATE + 1, SDL_LASTEVENT);
+        return count == kEventsPerRead &&
+               SDL_PeepEvents(nullptr, 1, SDL_PEEKEVENT, SDL_JOYAXISMOTION,
+                              SDL_CONTROLLERSENSORUPDATE) > 0;
     }
 
     bool connected() const override { return !pads_.empty(); }

@@ -1,10 +1,15 @@
-// The page's gamepads: the Gamepad API, read at the program's steps. Chromium wakes a thread of
+// The page's gamepads: the Gamepad API gives a pad's state only as it is read, so while a pad
+// is known and the page shown it is read at every frame the browser draws, often enough for a
+// d-pad's quickest tap, and what changed wakes the program's loop. Chromium wakes a thread of
 // its own hundreds of times a second from the moment a page listens for pads or reads them, so
 // the page listens only while it is shown, and reads them only once one has come.
 Object.assign(Toolkit, {
   padsKnown: {},
-  padsCome: [],
+  // What the pads did, not yet read by the program: six numbers an event (kind, pad, button, x,
+  // y, the buttons pressed with it), kinds as the toolkit's.
+  padEvents: [],
   padsListening: false,
+  padFrame: 0,
   // A pad's buttons by the standard layout's numbers: south, east, west, north, the shoulders,
   // back, start, the d-pad's up, down, left and right; -1 for one the game has no use for.
   standardButtons: [0, 1, 2, 3, 6, 7, -1, -1, 4, 5, -1, -1, 8, 9, 10, 11],
@@ -19,25 +24,41 @@ Object.assign(Toolkit, {
   listenForPads: function () {
     if (!this.hasPads()) return;
     var self = this;
-    this.onPadCome = this.onPadCome || function (e) { self.padsCome.push(['come', e.gamepad.index]); };
-    this.onPadGone = this.onPadGone || function (e) { self.padsCome.push(['gone', e.gamepad.index]); };
-    var listen = function () {
-      var shown = document.visibilityState !== 'hidden';
-      if (shown === self.padsListening) return;
-      self.padsListening = shown;
-      var change = shown ? 'addEventListener' : 'removeEventListener';
-      window[change]('gamepadconnected', self.onPadCome);
-      window[change]('gamepaddisconnected', self.onPadGone);
-      // A pad the browser showed the page while it was not listening is known all the same.
-      if (shown && self.anyPad()) {
-        var pads = navigator.getGamepads();
-        for (var i = 0; i < pads.length; i++) {
-          if (pads[i] && pads[i].connected) self.padsCome.push(['come', pads[i].index]);
-        }
+    this.onPadCome = function (e) { self.knowPad(e.gamepad); self.padsChanged(); };
+    this.onPadGone = function (e) { self.forgetPad(e.gamepad.index); self.padsChanged(); };
+    document.addEventListener('visibilitychange', function () { self.padsSeen(); });
+    this.padsSeen();
+  },
+
+  // Shown, the page listens, and knows the pads come and forgets those gone while it did not;
+  // hidden, it neither listens nor reads.
+  padsSeen: function () {
+    var shown = document.visibilityState !== 'hidden';
+    if (shown === this.padsListening) return;
+    this.padsListening = shown;
+    var change = shown ? 'addEventListener' : 'removeEventListener';
+    window[change]('gamepadconnected', this.onPadCome);
+    window[change]('gamepaddisconnected', this.onPadGone);
+    if (shown) {
+      var pads = navigator.getGamepads(), there = {};
+      for (var i = 0; i < pads.length; i++) {
+        if (pads[i] && pads[i].connected) { there[pads[i].index] = true; this.knowPad(pads[i]); }
       }
-    };
-    document.addEventListener('visibilitychange', listen);
-    listen();
+      for (var known in this.padsKnown) if (!there[known]) this.forgetPad(+known);
+    }
+    this.padsChanged();
+  },
+
+  knowPad: function (pad) {
+    if (pad.index in this.padsKnown) return;
+    this.padsKnown[pad.index] = { buttons: 0, x: 0, y: 0 };
+    this.padEvents.push(0, pad.index, 0, 0, 0, 0);
+  },
+
+  forgetPad: function (index) {
+    if (!(index in this.padsKnown)) return;
+    delete this.padsKnown[index];
+    this.padEvents.push(1, index, 0, 0, 0, 0);
   },
 
   anyPad: function () {
@@ -45,46 +66,63 @@ Object.assign(Toolkit, {
     return false;
   },
 
-  // What the pads did since the last read, into `out` (five numbers an event: kind, pad,
-  // button, x, y; kinds as the toolkit's), at most `most` events; how many.
+  // Read at the browser's frames while a pad is known and the page shown, and no longer.
+  padsChanged: function () {
+    var self = this;
+    var reading = this.padsListening && this.anyPad();
+    if (reading && !this.padFrame) {
+      this.padFrame = requestAnimationFrame(function look() {
+        self.padFrame = 0;
+        self.lookAtPads();
+        self.padsChanged();
+      });
+    } else if (!reading && this.padFrame) {
+      cancelAnimationFrame(this.padFrame);
+      this.padFrame = 0;
+    }
+    if (this.padEvents.length && this.stepNow) this.stepNow();
+  },
+
+  lookAtPads: function () {
+    var pads = navigator.getGamepads();
+    for (var known in this.padsKnown) {
+      var pad = pads[known];
+      if (pad && pad.connected) this.padChanges(pad, this.padsKnown[known]);
+    }
+  },
+
+  padsWaiting: function () {
+    return this.padEvents.length > 0;
+  },
+
+  // What the pads did since the last read, into `out`, at most `most` events; how many.
   readPads: function (out, most) {
-    var events = [];
-    var come = this.padsCome;
-    this.padsCome = [];
-    for (var i = 0; i < come.length; i++) {
-      var index = come[i][1];
-      if (come[i][0] === 'come' && !(index in this.padsKnown)) {
-        this.padsKnown[index] = { buttons: [], x: 0, y: 0 };
-        events.push([0, index, 0, 0, 0]);
-      } else if (come[i][0] === 'gone' && index in this.padsKnown) {
-        delete this.padsKnown[index];
-        events.push([1, index, 0, 0, 0]);
-      }
-    }
-    if (this.anyPad()) {
-      var pads = navigator.getGamepads();
-      for (var known in this.padsKnown) {
-        var pad = pads[known];
-        if (pad && pad.connected) this.padChanges(pad, this.padsKnown[known], events);
-      }
-    }
-    var count = Math.min(events.length, most);
-    for (var e = 0; e < count; e++) {
-      for (var f = 0; f < 5; f++) out[e * 5 + f] = events[e][f];
-    }
+    var count = Math.min(this.padEvents.length / 6, most);
+    for (var i = 0; i < count * 6; i++) out[i] = this.padEvents[i];
+    this.padEvents.splice(0, count * 6);
     return count;
   },
 
-  padChanges: function (pad, last, events) {
+  // The buttons let go, then those pressed, as one press where several were, whose order no
+  // look at a state can tell; then the stick, if it moved.
+  padChanges: function (pad, last) {
     var table = pad.mapping === 'standard' ? this.standardButtons : this.guessedButtons;
+    var down = 0;
     for (var b = 0; b < table.length && b < pad.buttons.length; b++) {
-      if (table[b] < 0) continue;
-      var down = !!pad.buttons[b].pressed;
-      if (down !== !!last.buttons[b]) events.push([down ? 2 : 3, pad.index, table[b], 0, 0]);
-      last.buttons[b] = down;
+      if (table[b] >= 0 && pad.buttons[b].pressed) down |= 1 << table[b];
     }
+    var first = -1;
+    for (var n = 0; n < 12; n++) {
+      var bit = 1 << n;
+      if (last.buttons & ~down & bit) this.padEvents.push(3, pad.index, n, 0, 0, 0);
+      if (first < 0 && down & ~last.buttons & bit) first = n;
+    }
+    if (first >= 0) {
+      this.padEvents.push(2, pad.index, first, 0, 0, down & ~last.buttons & ~(1 << first));
+    }
+    last.buttons = down;
     var x = pad.axes.length > 1 ? pad.axes[0] : 0, y = pad.axes.length > 1 ? pad.axes[1] : 0;
-    if (x !== last.x || y !== last.y) events.push([4, pad.index, 0, x, y]);
+    if (x !== last.x || y !== last.y) this.padEvents.push(4, pad.index, 0, x, y, 0);
     last.x = x;
     last.y = y;
   },

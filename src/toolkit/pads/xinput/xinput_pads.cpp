@@ -89,13 +89,14 @@ class XInputPads final : public Pads {
     XInputPads& operator=(const XInputPads&) = delete;
     ~XInputPads() override { stop_rumble(); }
 
-    void read(std::vector<PadEvent>& into) override {
+    bool read(std::vector<PadEvent>& into) override {
         for (DWORD slot = 0; slot < XUSER_MAX_COUNT; ++slot) {
             if (slots_[slot].connected || look_at_empty_slots_) {
                 read_slot(slot, into);
             }
         }
         look_at_empty_slots_ = false;
+        return false;
     }
 
     bool connected() const override {
