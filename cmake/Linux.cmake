@@ -71,7 +71,10 @@ target_link_libraries(toolkit_choices PRIVATE PkgConfig::CAIRO PkgConfig::PANGOC
 add_library(toolkit_system OBJECT
   src/toolkit/system/posix/end_signals.cpp
   src/toolkit/system/posix/sound_server.cpp
-  src/toolkit/system/posix/stderr_capture.cpp)
+  src/toolkit/system/posix/stderr_capture.cpp
+  src/toolkit/system/sdl/sdl_library.cpp)
+# SDL's one owner, for the sound and the pads.
+target_link_libraries(toolkit_system PRIVATE PkgConfig::SDL2)
 set(COILRUN_SYSTEM_PARTS toolkit_choices toolkit_cairo toolkit_sdl toolkit_x11 toolkit_wayland
                          toolkit_system)
 set(COILRUN_SYSTEM_OBJECTS coilrun_protocols)

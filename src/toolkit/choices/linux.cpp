@@ -1,6 +1,6 @@
 // Linux's choices: Wayland first, then X11; Cairo and Pango; SDL's audio fed by our audio
 // thread, and SDL's game controllers. Before a desktop is reached, the signals that end the program
-// and the sound server's environment; frames kept out of the heap.
+// the sound server's environment and SDL's hints; frames kept out of the heap.
 #include <cstdlib>
 
 #ifdef __GLIBC__
@@ -14,6 +14,7 @@
 #include "toolkit/sound/sound_output.hpp"
 #include "toolkit/system/posix/end_signals.hpp"
 #include "toolkit/system/posix/sound_server.hpp"
+#include "toolkit/system/sdl/sdl_library.hpp"
 #include "toolkit/window/headless/headless_platform.hpp"
 #include "toolkit/window/wayland/wayland_platform.hpp"
 #include "toolkit/window/x11/x11_platform.hpp"
@@ -51,8 +52,9 @@ std::unique_ptr<Platform> open_platform(Desktop desktop, const Application& appl
     // Before anything else, so that a display server that does not answer at start cannot
     // hold a request to end.
     posix::EndSignals::watch();
-    // The environment is set while this is the only thread.
+    // The environment and SDL's hints are set while this is the only thread.
     posix::prepare_sound_server_client();
+    sdl_library::prepare();
     return open_wayland_or_x11(application);
 }
 

@@ -12,7 +12,7 @@
 #include <map>
 #include <optional>
 
-#include "toolkit/system/posix/sdl_subsystems.hpp"
+#include "toolkit/system/sdl/sdl_library.hpp"
 
 namespace toolkit::sdl {
 
@@ -111,8 +111,7 @@ class SdlPads final : public Pads {
     ~SdlPads() override {
         stop_rumble();
         pads_.clear();
-        const std::lock_guard<std::mutex> lock(posix::sdl_subsystems());
-        SDL_QuitSubSystem(kSubsystems);
+        sdl_library::end(kSubsystems);
     }
 
     bool read(std::vector<PadEvent>& into) override {
@@ -290,13 +289,8 @@ class SdlPads final : public Pads {
 }  // namespace
 
 std::unique_ptr<Pads> open_pads(std::string& problem) {
-    // SDL's events would otherwise take SIGINT and SIGTERM from the program's own handling.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    // The window decides whether pads are heard while another has the focus: it drops them.
-    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-    const std::lock_guard<std::mutex> lock(posix::sdl_subsystems());
-    if (SDL_InitSubSystem(kSubsystems) != 0) {
-        problem = SDL_GetError();
+    problem = sdl_library::start(kSubsystems);
+    if (!problem.empty()) {
         return nullptr;
     }
     return std::make_unique<SdlPads>();

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "toolkit/sound/sdl/sdl_sound_device.hpp"
-#include "toolkit/system/posix/sdl_subsystems.hpp"
+#include "toolkit/system/sdl/sdl_library.hpp"
 
 namespace toolkit::sdl {
 
@@ -29,14 +29,12 @@ void quiet_alsa() {
     }
 }
 
-int start_audio() {
-    const std::lock_guard<std::mutex> lock(posix::sdl_subsystems());
-    return SDL_InitSubSystem(SDL_INIT_AUDIO);
+bool start_audio() {
+    return sdl_library::start(SDL_INIT_AUDIO).empty();
 }
 
 void stop_audio() {
-    const std::lock_guard<std::mutex> lock(posix::sdl_subsystems());
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    sdl_library::end(SDL_INIT_AUDIO);
 }
 
 class SdlSoundDevice final : public SoundDevice {
@@ -48,7 +46,7 @@ class SdlSoundDevice final : public SoundDevice {
         quiet_alsa();
         // SDL's audio keeps threads of its own while it runs (ALSA's looks for new devices ten
         // times a second), so it runs only while the device is open.
-        if (start_audio() != 0) {
+        if (!start_audio()) {
             return reason("no sound system");
         }
         SDL_AudioSpec wanted{};
