@@ -439,6 +439,42 @@ if [[ $DRIVER == web ]]; then
     "$RACE_RESUMED" hidden_page_rests_the_polling
 fi
 
+# Pulled out while the page was hidden: once it is shown again the pad is gone, and the page
+# reads no pads at its frames, waking as seldom as with none ever plugged in.
+counted() {
+  run_script "if (!Toolkit.counts) {
+      Toolkit.counts = { looks: 0, steps: 0 };
+      var look = Toolkit.lookAtPads, step = Toolkit.stepNow;
+      Toolkit.lookAtPads = function () { Toolkit.counts.looks++; look.call(Toolkit); };
+      Toolkit.stepNow = function () { Toolkit.counts.steps++; step.call(Toolkit); };
+    }
+    return Toolkit.counts.looks + ' ' + Toolkit.counts.steps"
+}
+# Looks at the pads and steps of the loop in a second: "LOOKS STEPS".
+a_seconds_wakes() {
+  local looks steps later_looks later_steps
+  read -r looks steps <<<"$(counted)"
+  sleep 1
+  read -r later_looks later_steps <<<"$(counted)"
+  echo "$((later_looks - looks)) $((later_steps - steps))"
+}
+pads_gone_while_hidden_are_forgotten() {
+  local with without known
+  with=$(a_seconds_wakes)
+  seen_as hidden
+  pull_out 1
+  pull_out 2
+  seen_as visible
+  known=$(run_script "return Object.keys(Toolkit.padsKnown).length")
+  without=$(a_seconds_wakes)
+  echo "       pads known once shown again: $known; in a second, looks at the pads and steps: ${with/ / and } with pads, ${without/ / and } once they were gone"
+  [[ $known == 0 ]] && ((${with% *} >= 20 && ${without% *} == 0 && ${without#* } <= 12))
+}
+if [[ $PADS != sdl ]]; then
+  check_pad "pads pulled out while the page was hidden are gone once it is shown, and no longer read" \
+    pads_gone_while_hidden_are_forgotten
+fi
+
 # Without pads to be had the keys play on: where SDL's joysticks cannot start, one line says
 # so; where Windows has no XInput, nothing is said, as there is no pad to say it of.
 keys_play_without_pads() {
