@@ -11,6 +11,7 @@ const std::vector<PadEvent>& PadReader::read(Pads& pads, bool focused) {
     passed_.clear();
     more_ = pads.read(read_);
     read_at_ = Clock::now();
+    focused_ = focused;
     focus_.refocus(focused, passed_);
     for (const PadEvent& event : read_) {
         focus_.pass(event, focused, passed_);
@@ -23,10 +24,12 @@ int PadReader::wait_ms(const Pads& pads, bool held, int wait) const {
     if (more_) {
         sooner(0);
     }
-    if (pads.connected()) {
-        if (const std::optional<std::chrono::milliseconds> within = pads.read_within(held)) {
-            sooner(ms_until(read_at_ + *within));
-        }
+    // Without the focus nothing a pad does is taken, and it is read only to know what is
+    // held when the focus comes back.
+    const std::optional<std::chrono::milliseconds> within =
+        focused_ ? pads.read_within(held) : std::optional(Pads::kPadLook);
+    if (pads.connected() && within) {
+        sooner(ms_until(read_at_ + *within));
     }
     if (const std::optional<Clock::time_point> ends = pads.rumble_ends()) {
         sooner(ms_until(*ends));

@@ -26,6 +26,7 @@ class PadReader {
     std::vector<PadEvent> passed_;
     Clock::time_point read_at_;
     bool more_ = false;
+    bool focused_ = true;
 };
 
 }  // namespace toolkit
