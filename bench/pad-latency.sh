@@ -22,7 +22,7 @@ cleanup() {
 trap cleanup EXIT
 start_private_x
 use_private_runtime
-export SDL_AUDIODRIVER=dummy LD_LIBRARY_PATH=$PWD/$build/tests/pads PAD_FIFO=$work/pad.fifo
+export SDL_AUDIODRIVER=dummy LD_LIBRARY_PATH=$(realpath "$build")/tests/pads PAD_FIFO=$work/pad.fifo
 export PAD_RUMBLES=$work/rumbles
 mkfifo "$PAD_FIFO"
 exec 9<>"$PAD_FIFO"
@@ -41,7 +41,10 @@ time_turns() {
     sleep "0.$((RANDOM % 90 + 300))"
     local pressed=$EPOCHREALTIME
     if [[ $1 == pad ]]; then echo "button 0 12 1" >&9; else xdotool key --window "$wid" Down; fi
-    until off_its_row; do :; done
+    local given_up=$((SECONDS + 3))
+    until off_its_row; do
+      ((SECONDS < given_up)) || { echo "pad-latency: no turn within 3 s" >&2; exit 1; }
+    done
     awk -v a="$pressed" -v b="$EPOCHREALTIME" 'BEGIN { printf "%d\n", (b - a) * 1000 }'
     [[ $1 != pad ]] || echo "button 0 12 0" >&9
     sleep 0.2
