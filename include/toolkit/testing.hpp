@@ -36,8 +36,13 @@ void queue_key(Window& window, const std::string& keysym, bool repeat = false);
 void queue_pointer(Window& window, PointerPhase phase, int pointer, double x, double y);
 void queue_close(Window& window);
 // A gamepad's doing, as if the system had told it: read at the loop's next step, arrivals and
-// departures counted as pads connected.
-void queue_pad(Window& window, const PadEvent& event);
+// departures counted as pads connected. Not `told`, it waits for the loop to read the pads for
+// its own reasons, as SDL keeps a pad plugged in till it is asked.
+void queue_pad(Window& window, const PadEvent& event, bool told = true);
+// How many times the loop read the window's pads since they were first asked of.
+int pads_read(Window& window);
+// The clock the window's loop reads its pads by, from now on.
+void pads_clock(Window& window, std::function<Window::Clock::time_point()> now);
 // What was asked of the pads' motors, in order: a stop is all zero.
 struct Rumble {
     double light = 0.0;

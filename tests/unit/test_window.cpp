@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -164,4 +165,62 @@ TEST(Window, NothingIsSentToTheDesktopWhenNothingChanged) {
     draw("#ff5252");
     toolkit::testing::present_now(window);
     EXPECT_EQ(toolkit::testing::frames_shown(window), first + 1) << "a colour changed";
+}
+
+// A wake-up that brought the window nothing, as when the compositor lets go of a buffer, runs
+// no timer, paints nothing and reads no pad, with a pad connected too.
+TEST(Window, AWakeUpThatBroughtNothingIsOnlyThat) {
+    toolkit::Window window{toolkit::Desktop::in_memory};
+    toolkit::Canvas& canvas = window.create_canvas(600, 400, "#1a1a1a", 20);
+    canvas.create_rectangle(100, 100, 120, 120, "#4CAF50", "#2e7d32", "cell");
+    ASSERT_EQ(toolkit::testing::frames_shown(window), 0);
+    toolkit::testing::queue_pad(window, {toolkit::PadEvent::Kind::arrived, 1});
+    int ticks = 0;
+    window.after(100, [&ticks] { ++ticks; });
+    window.step();
+    ASSERT_EQ(toolkit::testing::pads_read(window), 1);
+    const int frames = toolkit::testing::frames_shown(window);
+    ASSERT_GE(frames, 1) << "the first picture";
+
+    for (int wake = 0; wake < 5; ++wake) {
+        window.step();
+    }
+    EXPECT_EQ(ticks, 0);
+    EXPECT_EQ(toolkit::testing::frames_shown(window), frames);
+    EXPECT_EQ(toolkit::testing::pads_read(window), 1);
+    EXPECT_EQ(toolkit::testing::timers_armed(window), 1u);
+}
+
+// Without a pad the pads are looked for at the ticks, no more than once a second, and a pad
+// plugged in is known within that second.
+TEST(Window, WithoutAPadThePadsAreLookedForOnceASecondAtATick) {
+    toolkit::Window window{toolkit::Desktop::in_memory};
+    window.create_canvas(60, 40, "#000000");
+    auto now = toolkit::Window::Clock::now();
+    toolkit::testing::pads_clock(window, [&now] { return now; });
+    bool arrived = false;
+    window.on_pad([&arrived](const toolkit::PadEvent& event) {
+        arrived = arrived || event.kind == toolkit::PadEvent::Kind::arrived;
+    });
+    const auto tick = [&window, &now] {
+        now += std::chrono::milliseconds(100);
+        window.after(0, [] {});
+        window.step();
+    };
+    tick();
+    const int first = toolkit::testing::pads_read(window);
+    for (int ticks = 0; ticks < 30; ++ticks) {
+        tick();
+    }
+    EXPECT_LE(toolkit::testing::pads_read(window) - first, 3) << "in three seconds of ticks";
+    EXPECT_GE(toolkit::testing::pads_read(window) - first, 2);
+    EXPECT_EQ(window.step().wait_ms, -1) << "looking for a pad wakes nothing";
+
+    toolkit::testing::queue_pad(window, {toolkit::PadEvent::Kind::arrived, 3}, false);
+    int ticks = 0;
+    for (; ticks < 20 && !arrived; ++ticks) {
+        tick();
+    }
+    EXPECT_TRUE(arrived);
+    EXPECT_LE(ticks, 10) << "ticks of 100 ms before the pad was known";
 }

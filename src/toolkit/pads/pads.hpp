@@ -21,6 +21,8 @@ class Pads {
     virtual bool read(std::vector<PadEvent>& into) = 0;
     // Whether any pad is connected.
     virtual bool connected() const = 0;
+    // Whether the system has told of what the pads did, which waits to be read.
+    virtual bool waiting() const { return false; }
     // How long a connected pad may go unread, while tones hold the game or not: a system that
     // keeps every press till it is read is read within kPadLook, for the press to count soon,
     // and not at all while the game is held; one that only tells a pad's state as it is read
@@ -39,6 +41,8 @@ class Pads {
     static constexpr std::chrono::milliseconds kPadLook{100};
     // A d-pad's quickest tap lasts about 25 ms: a state looked at this often sees every one.
     static constexpr std::chrono::milliseconds kPadStateLook{16};
+    // Without a pad, how often the loop looks for one that came, at a step it takes anyway.
+    static constexpr std::chrono::milliseconds kPadSearch{1000};
 };
 
 // Where no pad can be had: a window in memory, or a system whose pads could not be reached.

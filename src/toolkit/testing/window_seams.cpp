@@ -68,11 +68,14 @@ class TestPlatform final : public headless::HeadlessPlatform {
     bool focused_ = true;
 };
 
-// Pads in memory: what the tests queue is read at the loop's next step, and what was asked of
-// their motors is kept.
+// Pads in memory: what the tests queue is read at the loop's next step, told of as the page's
+// pads tell, or kept till the pads are next read, as SDL keeps a pad plugged in; what was
+// asked of their motors is kept.
 class TestPads final : public Pads {
   public:
     bool read(std::vector<PadEvent>& into) override {
+        ++reads;
+        told = false;
         const std::size_t taken = std::min(queued.size(), kEventsPerRead);
         for (std::size_t i = 0; i < taken; ++i) {
             const PadEvent& event = queued[i];
@@ -89,6 +92,7 @@ class TestPads final : public Pads {
     // As a system's pads do, a read takes so many and says whether more wait.
     static constexpr std::size_t kEventsPerRead = 64;
     bool connected() const override { return connected_ > 0; }
+    bool waiting() const override { return told; }
     void rumble(double light, double heavy, std::chrono::milliseconds length) override {
         asked.push_back({light, heavy, static_cast<int>(length.count())});
         rumbling = true;
@@ -101,8 +105,10 @@ class TestPads final : public Pads {
     }
 
     std::vector<PadEvent> queued;
+    bool told = false;
     std::vector<Rumble> asked;
     bool rumbling = false;
+    int reads = 0;
 
   private:
     int connected_ = 0;
@@ -216,8 +222,18 @@ bool trace_waits(Window& window, WaitTrace trace) {
     return true;
 }
 
-void queue_pad(Window& window, const PadEvent& event) {
-    test_pads(window).queued.push_back(event);
+void queue_pad(Window& window, const PadEvent& event, bool told) {
+    TestPads& pads = test_pads(window);
+    pads.queued.push_back(event);
+    pads.told = pads.told || told;
+}
+
+int pads_read(Window& window) {
+    return test_pads(window).reads;
+}
+
+void pads_clock(Window& window, std::function<Window::Clock::time_point()> now) {
+    WindowSeams::of(window).pad_reader = PadReader(std::move(now));
 }
 
 std::vector<Rumble> rumbles_asked(Window& window) {

@@ -74,16 +74,21 @@ Window::Turn Window::step() {
     }
     self.stop_rumble_unless_focused();
     self.waited_out_a_hold = self.waited_out_a_hold || self.held();
-    self.read_pads();
-    if (!self.held()) {
+    const bool timers_due = self.timers.due();
+    if (self.pad_reader.due(*self.pads, self.held(), timers_due || !self.events.empty())) {
+        self.read_pads();
+    }
+    // A wake-up that brought nothing for the window, such as the compositor letting go of a
+    // buffer, is only that.
+    if (!self.held() && (timers_due || !self.events.empty() || self.owes_a_picture())) {
         self.show_once();
         self.present_if_changed();
         // Before the timers: what came before a tick fell due counts in that tick, a pad's
         // presses, which are only heard when read, as much as a key's.
         self.handle_queued_events();
-    }
-    if (!self.held() && !self.ending()) {
-        self.run_due_timers();
+        if (!self.held() && !self.ending()) {
+            self.run_due_timers();
+        }
     }
     if (const std::optional<Ending> end = self.ending()) {
         self.tone->cut_short();
@@ -91,6 +96,10 @@ Window::Turn Window::step() {
         return {end, -1};
     }
     return {std::nullopt, self.wait_ms()};
+}
+
+bool Window::Impl::owes_a_picture() const {
+    return !shown || repaint_owed || (canvas && canvas->changed());
 }
 
 bool Window::Impl::close_waiting() const {

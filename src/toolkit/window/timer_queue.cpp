@@ -49,6 +49,11 @@ bool TimerQueue::fire_next() {
     return true;
 }
 
+bool TimerQueue::due() const {
+    const std::optional<Clock::time_point> due = next_due();
+    return due && *due <= now_() + kEarlyGrace;
+}
+
 int TimerQueue::wait_ms() const {
     const std::optional<Clock::time_point> due = next_due();
     if (!due) {

@@ -38,6 +38,8 @@ class TimerQueue {
     template <typename Fire, typename KeepGoing>
     void run_due(Fire fire, KeepGoing keep_going);
 
+    // Whether the earliest timer is due now.
+    bool due() const;
     // Whole milliseconds to sleep until the earliest timer is due, 0 when it is; -1 without
     // timers.
     int wait_ms() const;

@@ -34,6 +34,8 @@ struct Window::Impl {
     bool held() const { return tone->holding().has_value(); }
     void run_due_timers();
     bool close_waiting() const;
+    // The first picture, or one the desktop lost or the canvas changed since.
+    bool owes_a_picture() const;
     void cut_hold_for_an_ending();
     std::optional<Ending> ending() const;
     void handle_queued_events();

@@ -11,7 +11,7 @@ namespace {
 // clang-format off
 EM_JS(int, page_has_pads, (), { return Toolkit.hasPads() ? 1 : 0; });
 EM_JS(void, page_listen_for_pads, (), { Toolkit.listenForPads(); });
-EM_JS(int, page_any_pad, (), { return Toolkit.anyPad() || Toolkit.padsWaiting() ? 1 : 0; });
+EM_JS(int, page_any_pad, (), { return Toolkit.anyPad() ? 1 : 0; });
 EM_JS(int, page_pads_waiting, (), { return Toolkit.padsWaiting() ? 1 : 0; });
 EM_JS(int, page_read_pads, (double* out, int most), {
     return Toolkit.readPads(HEAPF64.subarray(out >> 3, (out >> 3) + most * 6), most);
@@ -40,6 +40,7 @@ class WebPads final : public Pads {
         return page_pads_waiting() != 0;
     }
     bool connected() const override { return page_any_pad() != 0; }
+    bool waiting() const override { return page_pads_waiting() != 0; }
     // The page reads its pads at the browser's frames and wakes the loop for what they did.
     std::optional<std::chrono::milliseconds> read_within(bool) const override {
         return std::nullopt;
