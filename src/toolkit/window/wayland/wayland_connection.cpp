@@ -28,7 +28,8 @@ std::string connection_error(wl_display* display) {
            ")";
 }
 
-// Reads, when `readable`, and dispatches what the compositor sent, without waiting; false
+// Reads, when `readable` (as a wait on the descriptor just said), and dispatches what the
+// compositor sent, without waiting: libwayland's read takes what is there and no more; false
 // when the connection broke.
 bool dispatch_waiting(wl_display* display, bool readable) {
     while (wl_display_prepare_read(display) != 0) {
@@ -36,8 +37,7 @@ bool dispatch_waiting(wl_display* display, bool readable) {
             return false;
         }
     }
-    pollfd watched{wl_display_get_fd(display), POLLIN, 0};
-    if (readable && poll(&watched, 1, 0) > 0) {
+    if (readable) {
         if (wl_display_read_events(display) < 0) {
             return false;
         }

@@ -7,6 +7,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "toolkit/system/posix/end_signals.hpp"
 #include "toolkit/window/ms_until.hpp"
@@ -69,13 +70,19 @@ class WaylandPlatform final : public Platform {
     void show_frame(const Region& changed) override;
 
   private:
-    void read_events() override { read_from_compositor(true); }
+    // What the wait read is not read again: one read of the display a wake-up.
+    void read_events() override {
+        if (!std::exchange(read_in_wait_, false)) {
+            read_from_compositor(true);
+        }
+    }
     void read_from_compositor(bool readable);
     int until_next_repeat(int timeout_ms) const;
 
     wayland::Connection connection_;
     wayland::Toplevel toplevel_;
     wayland::ShmBuffers buffers_;
+    bool read_in_wait_ = false;
 };
 
 void WaylandPlatform::wait(int timeout_ms) {
@@ -87,6 +94,7 @@ void WaylandPlatform::wait(int timeout_ms) {
     const int bound = events_arrived() ? 0 : until_next_repeat(timeout_ms);
     const bool readable = posix::EndSignals::wait_for(connection_.descriptor(), bound);
     read_from_compositor(readable);
+    read_in_wait_ = true;
 }
 
 // The compositor repeats no key: a held key's repeat falls due here.
@@ -103,8 +111,10 @@ void WaylandPlatform::read_from_compositor(bool readable) {
     if (lost()) {
         return;
     }
+    // libdecor's plugin (cairo's, the one Debian ships) keeps its objects on this display's
+    // queue, dispatched here with the rest: its own dispatch would only poll and read the same
+    // descriptor again.
     connection_.read_events(readable);
-    toplevel_.dispatch_decorations();
     buffers_.drop_released();
     connection_.keyboard().repeat_if_due(Clock::now());
 }

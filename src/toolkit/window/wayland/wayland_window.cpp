@@ -124,12 +124,6 @@ void Toplevel::show() {
     }
 }
 
-void Toplevel::dispatch_decorations() {
-    if (libdecor_dispatch(decor_.get(), 0) < 0) {
-        connection_.connection_broke();
-    }
-}
-
 void Toplevel::on_enter(void* data, wl_surface*, wl_output* output) {
     auto* self = static_cast<Toplevel*>(data);
     self->entered_.push_back(output);

@@ -39,8 +39,6 @@ class Toplevel {
     Size pixels() const;
     // Shows the buffer, painted where `changed` says, at the surface's scale.
     void present(wl_buffer* buffer, const Region& changed);
-    // Gives libdecor's plugin its turn, for one that has work of its own in the loop.
-    void dispatch_decorations();
 
     // Listeners, handed the toplevel as their data.
     static void on_enter(void* data, wl_surface*, wl_output* output);
