@@ -2,6 +2,7 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <stdexcept>
@@ -75,18 +76,28 @@ CairoRasterizer::CairoRasterizer()
 
 CairoRasterizer::~CairoRasterizer() = default;
 
+// The buffers a platform paints into alternate, or stay: each keeps its surface and context
+// for as long as it does, and one made for pixels no longer painted gives way.
 void CairoRasterizer::target(const Pixels& pixels) {
-    const bool same = surface_ && pixels.words == pixels_.words && pixels.width == pixels_.width &&
-                      pixels.height == pixels_.height && pixels.stride == pixels_.stride;
-    if (!same) {
-        own_cr_.reset();
-        surface_.reset(cairo_image_surface_create_for_data(
+    const auto same = [&pixels](const Kept& kept) {
+        return kept.surface && pixels.words == kept.pixels.words &&
+               pixels.width == kept.pixels.width && pixels.height == kept.pixels.height &&
+               pixels.stride == kept.pixels.stride;
+    };
+    auto found = std::find_if(kept_.begin(), kept_.end(), same);
+    if (found == kept_.end()) {
+        Kept& kept = kept_[next_kept_];
+        next_kept_ = (next_kept_ + 1) % kept_.size();
+        kept.cr.reset();
+        kept.surface.reset(cairo_image_surface_create_for_data(
             reinterpret_cast<unsigned char*>(pixels.words), CAIRO_FORMAT_RGB24, pixels.width,
             pixels.height, pixels.stride * 4));
-        own_cr_.reset(cairo_create(surface_.get()));
-        pixels_ = pixels;
+        kept.cr.reset(cairo_create(kept.surface.get()));
+        kept.pixels = pixels;
+        found = kept_.begin() + (&kept - kept_.data());
     }
-    cr_ = own_cr_.get();
+    pixels_ = pixels;
+    cr_ = found->cr.get();
     own_pixels_ = true;
 }
 
@@ -192,13 +203,13 @@ void CairoRasterizer::fill_rect(const PixelRect& area, const Colour& colour) {
 
 void CairoRasterizer::fill_by_hand(const PixelRect& area, const Colour& colour) {
     if (cairo_ready_) {
-        cairo_surface_flush(surface_.get());
+        cairo_surface_flush(cairo_get_target(cr_));
     }
     fill_within(pixels_, area, word_of(colour), only_, clip_);
     const PixelRect touched = intersection(intersection(area, only_.extents()), clip_);
     if (!touched.empty()) {
-        cairo_surface_mark_dirty_rectangle(surface_.get(), touched.x, touched.y, touched.width,
-                                           touched.height);
+        cairo_surface_mark_dirty_rectangle(cairo_get_target(cr_), touched.x, touched.y,
+                                           touched.width, touched.height);
     }
 }
 

@@ -42,9 +42,15 @@ class CairoRasterizer final : public Rasterizer {
     void ready_cairo();
 
     PangoContextPtr context_;
-    // A surface over the pixels last given, made again only when they move or change size.
-    CairoSurfacePtr surface_;
-    CairoPtr own_cr_;
+    // A surface and its context over each of the pixels last given: as many as a platform
+    // has buffers (two on Wayland), and one more for a buffer kept from before a resize.
+    struct Kept {
+        Pixels pixels;
+        CairoSurfacePtr surface;
+        CairoPtr cr;
+    };
+    std::array<Kept, 3> kept_;
+    std::size_t next_kept_ = 0;
     Pixels pixels_;
     cairo_t* cr_ = nullptr;
     // Into the toolkit's own pixels, a box of whole pixels in one colour is filled by hand,
