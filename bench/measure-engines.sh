@@ -54,7 +54,7 @@ for engine in $engines; do
     }
     share_of() {
       in_session POST /url "{\"url\": \"file://$1\"}" >/dev/null
-      [[ ${PAGE_PAD:-} != 1 || "$1" != "$page" ]] || idle_pad
+      [[ ${PAGE_PAD:-} != 1 ]] || idle_pad
       sleep 3
       local before after woke slept
       before=$(ticks)

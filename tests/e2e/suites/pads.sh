@@ -29,132 +29,8 @@ source "$here/../lib/through_a_driver.sh" "$@"
 # The desktop's own keys, for a move the pad's are not being asked about.
 eval "keyboard_$(declare -f keys)"
 
-# Each system's way in: pad_button N BUTTON 0|1 (BUTTON by its place on the standard layout),
-# pad_stick N X Y (each from -1 to 1, down positive), plug_in xbox|plain, pull_out N, and what
-# was asked of the pads' motors, a line each (rumbles_asked).
-if [[ $PADS == sdl ]]; then
-  [[ -f "$STAND_IN/libSDL2-2.0.so.0" ]] || { echo "FAIL - no stand-in SDL in $STAND_IN"; exit 1; }
-  export LD_LIBRARY_PATH=$STAND_IN${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}
-  export PAD_FIFO=$WORK/pad.fifo PAD_RUMBLES=$WORK/rumbles
-  mkfifo "$PAD_FIFO"
-  # Held open both ways, so that neither end waits for the other.
-  exec 9<>"$PAD_FIFO"
-  pad() { echo "$*" >&9; }
-  # SDL's numbers for a controller's buttons, as the stand-in's Xbox pad has them.
-  declare -A BUTTON=([south]=0 [back]=4 [start]=6 [up]=11 [down]=12 [left]=13 [right]=14)
-  pad_button() { pad button "$1" "${BUTTON[$2]}" "$3"; }
-  pad_stick() {
-    pad axis "$1" 0 "$(awk -v v="$2" 'BEGIN { printf "%d", v * 32767 }')"
-    pad axis "$1" 1 "$(awk -v v="$3" 'BEGIN { printf "%d", v * 32767 }')"
-  }
-  pull_out() { pad detach "$1"; }
-  attach() { pad attach "$1"; }
-  # Timed by the stand-in itself, as a thumb times them.
-  pad_moves() {
-    local n=$1 button down ms lines=
-    shift
-    while (($#)); do
-      button=$1 down=$2 ms=$3
-      shift 3
-      lines+="button $n ${BUTTON[$button]} $down"$'\n'
-      ((ms == 0)) || lines+="wait $ms"$'\n'
-    done
-    printf '%s' "$lines" >&9
-  }
-  rumbles_asked() { cat "$PAD_RUMBLES" 2>/dev/null; }
-  forget_rumbles() { : >"$PAD_RUMBLES"; }
-  # SDL's low-frequency motor is the heavy one: shaken whole, the light one at 0.6; SDL stops
-  # both once the cue's 400 ms are over.
-  RUMBLE_AT_THE_END='^0 65535 39321$'
-  RUMBLE_STOPPED='0 0 0'
-else
-  # The standard layout's numbers.
-  declare -A BUTTON=([south]=0 [back]=8 [start]=9 [up]=12 [down]=13 [left]=14 [right]=15)
-  HARNESS=$here/../pads/page_pads_$PADS.js
-  # Its whole-line comments dropped, as the script is sent as one line.
-  harness_up() { run_script "$(grep -v '^ *//' "$HARNESS") return 1" >/dev/null; }
-  pads_js() { run_script "return padHarness.$1"; }
-  pad_button() { pads_js "button($1, ${BUTTON[$2]}, $3)" >/dev/null; }
-  pad_stick() { pads_js "axis($1, 0, $2)" >/dev/null; pads_js "axis($1, 1, $3)" >/dev/null; }
-  pull_out() { pads_js "detach($1)" >/dev/null; }
-  attach() { harness_up; pads_js "attach('$1')" >/dev/null; }
-  # Timed by the page's own timers, as a thumb times them.
-  pad_moves() {
-    local n=$1 steps=
-    shift
-    while (($#)); do
-      steps+="[${BUTTON[$1]}, $2, $3],"
-      shift 3
-    done
-    run_script "var steps = [${steps%,}], n = $n;
-      var next = function (i) {
-        for (; i < steps.length; i++) {
-          padHarness.button(n, steps[i][0], !!steps[i][1]);
-          if (steps[i][2] > 0) { setTimeout(function () { next(i + 1); }, steps[i][2]); return; }
-        }
-      };
-      next(0); return 1" >/dev/null
-  }
-  # One a line; the answer's value holds no comma, where WebDriver's answer is cut.
-  rumbles_asked() { pads_js "rumbles()" | tr '|' '\n'; }
-  forget_rumbles() { RUMBLES_BEFORE=$(pads_js "rumbles()"); }
-  if [[ $PADS == firefox ]]; then
-    # Firefox's pads pulse, at the stronger motor's strength, for the cue's 400 ms.
-    RUMBLE_AT_THE_END='^1.00 400$'
-  else
-    RUMBLE_AT_THE_END='^dual-rumble 0.60 1.00 400$'
-  fi
-  # The engine stops a rumble by itself once its length is over.
-  RUMBLE_STOPPED=
-fi
-STANDS_IN=
-[[ $PADS == stand_in ]] && STANDS_IN=" (a stand-in navigator.getGamepads)"
-
-# A pad plugged in, and the time a player takes to reach for it: the game opens it when it next
-# reads its pads, and what a pad does before that is no one's.
-plug_in() {
-  attach "$1"
-  sleep 0.3
-  # Wine's bus driver starts SDL, and so the stand-in's pads, only once the exe first asks for
-  # pads, and then tells the exe's XInput through Wine's own devices, at their pace.
-  [[ $DRIVER != wine ]] || sleep 1.5
-}
-
-# The keys a move presses, as the pad $PAD's buttons: each pressed 40 ms after the one before,
-# as a player's thumb goes from one to the next, held past the next time the game reads its
-# pads, then let go.
-PAD=0
-button_for() {
-  case $1 in
-    space) echo start ;;
-    Up) echo up ;;
-    Down) echo down ;;
-    Left) echo left ;;
-    Right) echo right ;;
-    s | S | shift+s) echo back ;;
-    *) return 1 ;;
-  esac
-}
-keys() {
-  local key button moves=() last
-  for key; do
-    button=$(button_for "$key") || { echo "       no button of the pad plays $key"; return 1; }
-    moves+=("$button" 1 40)
-  done
-  last=$((${#moves[@]} - 1))
-  moves[last]=150
-  for key; do
-    moves+=("$(button_for "$key")" 0 0)
-  done
-  pad_moves "$PAD" "${moves[@]}"
-  # Played out by the pad's own timer: the check goes on once the pad has let go.
-  sleep "0.$((150 + 40 * ($# - 1)))"
-}
-press_south() {
-  pad_button "$PAD" south 1
-  sleep 0.15
-  pad_button "$PAD" south 0
-}
+source "$here/../lib/pad_ways.sh"
+source "$here/../lib/pad_checks.sh"
 
 start_x_and_sound
 DESKTOP=$DESKTOP_NAME
@@ -171,90 +47,18 @@ retry_pad "a pad plugged in mid-game: Start, then its d-pad's Down turns the sna
   "$RACE_PRESS" turns_down
 check_pad "its Left while heading right changes nothing" refuses_reversal
 
-# The way the snake's head went between two looks a little more than a step apart: up, down,
-# left or right, read from the cell it came to beside where it was; nothing when it stood.
-head_went() {
-  local before after
-  before=$(cells)
-  sleep 0.12
-  after=$(cells)
-  awk -v b="$before" -v a="$after" 'BEGIN {
-    split(b, B, "\n"); rows = split(a, A, "\n"); columns = length(A[1])
-    for (r = 1; r <= rows; r++) for (c = 1; c <= columns; c++) {
-      if (substr(A[r], c, 1) != "S" || substr(B[r], c, 1) == "S") continue
-      if (substr(B[(r + rows - 2) % rows + 1], c, 1) == "S") { print "down"; exit }
-      if (substr(B[r % rows + 1], c, 1) == "S") { print "up"; exit }
-      if (substr(B[r], (c + columns - 2) % columns + 1, 1) == "S") { print "right"; exit }
-      if (substr(B[r], c % columns + 1, 1) == "S") { print "left"; exit }
-    }
-  }'
-}
-heading_is() { [[ "$(head_went)" == "$1" ]]; }
-
-# Eight taps of $1 ms on the d-pad, Down and Right in turn, each at another moment of the tick:
-# every one turns the snake, as a key's press would.
-quick_taps_taken() {
-  keyboard_keys space
-  within 1.5 heading_is right || { echo "       the new game did not head right"; return 1; }
-  local tap taken=0 button
-  for tap in 1 2 3 4 5 6 7 8; do
-    button=right
-    ((tap % 2 == 0)) || button=down
-    pad_moves "$PAD" "$button" 1 "$1" "$button" 0 0
-    within 1.5 heading_is "$button" && taken=$((taken + 1))
-    sleep "$(printf '0.%03d' $((tap * 37 % 100)))"
-  done
-  echo "       taps of $1 ms: $taken of 8 turned the snake"
-  ((taken == 8))
-}
+# Quick presses, as a player makes them (pad_checks.sh): taps of a few hundredths of a second at
+# any moment of the tick, a thumb rolled over the d-pad, a tap while the cue holds the game.
 for length in 25 40 60; do
   check_pad "quick taps of $length ms on the d-pad, at any moment of the tick, each turn the snake" \
     quick_taps_taken "$length"
 done
-
-# A thumb rolled from Left to Up within 15 ms, heading right: Left was no turn, Up is; the snake
-# goes up, and on, never back into its neck.
-a_rolled_thumb_turns_up() {
-  keyboard_keys space
-  within 1.5 heading_is right || { echo "       the new game did not head right"; return 1; }
-  pad_moves "$PAD" left 1 15 up 1 120 left 0 0 up 0 0
-  within 1.5 in_row 4 || { echo "       the snake never reached row 4: rows $(segment_rows)"; return 1; }
-  sleep 0.5
-  echo "       the snake in rows $(segment_rows), the banner's white $(banner_white)"
-  [[ "$(banner_white)" == 0 ]] && has_drawn_a_snake
-}
-in_row() { [[ " $(segment_rows)" == *" $1 "* ]]; }
-# shellcheck disable=SC2086
-label_reads() { text_shown $SOUND_LABEL "(S)Sound: $1" $SOUND_BOX; }
-sound_label_reads() {
-  local reads
-  for reads in ON OFF; do
-    label_reads "$reads" && { echo "$reads"; return; }
-  done
-}
 check_pad "Left then Up 15 ms apart, heading right, turns the snake up and the game goes on" \
   a_rolled_thumb_turns_up
 
-# A tap of Back while the game-over cue holds the game: taken once the cue ends, as a key pressed
-# then would be, the label reading "(S)Sound: OFF" under the banner.
-tap_during_the_cue_counts() {
-  [[ "$(sound_label_reads)" == ON ]] || keyboard_keys s
-  keyboard_keys space
-  sleep 0.15
-  keyboard_keys Up Left
-  # The game ends within a tick of the keys, and its cue holds it 400 ms from then.
-  sleep 0.2
-  pad_moves "$PAD" back 1 25 back 0 0
-  within 2 game_over_banner_up || { echo "       no game over: the keys missed their tick"; return 1; }
-  eventually label_reads OFF
-  local reads
-  reads=$(sound_label_reads)
-  echo "       the sound label after the cue: ${reads:-neither}"
-  keyboard_keys s
-  [[ "$reads" == OFF ]]
-}
 retry_pad "a tap of Back during the game-over cue switches the sound once the cue ends" 3 \
   "$RACE_QUICK_TURN" tap_during_the_cue_counts
+
 
 stick_turns_up() {
   keys space
@@ -402,74 +206,11 @@ else
   not_run "the pad is not the page's while another window has the focus" \
     "the browser gives a page its pads only while it is shown, which a check cannot take from it here"
 fi
-# Chromium wakes a polling thread of its own hundreds of times a second while a page listens
-# for pads: a hidden page stops listening, and the thread rests.
-polling_switches() {
-  local task sum=0
-  for task in /proc/[0-9]*/task/*; do
-    [[ "$(cat "$task/comm" 2>/dev/null)" == "Gamepad polling" ]] || continue
-    sum=$((sum + $(awk '/ctxt_switches/ { n += $2 } END { print n + 0 }' "$task/status" 2>/dev/null || echo 0)))
-  done
-  echo "$sum"
-}
-polling_rate() {
-  local before
-  before=$(polling_switches)
-  sleep 1
-  echo $(($(polling_switches) - before))
-}
-seen_as() {
-  run_script "Object.defineProperty(document, 'visibilityState', {value: '$1', configurable: true});
-    document.dispatchEvent(new Event('visibilitychange')); return 1" >/dev/null
-}
-hidden_page_rests_the_polling() {
-  local shown hidden again
-  shown=$(polling_rate)
-  seen_as hidden
-  sleep 0.2
-  hidden=$(polling_rate)
-  seen_as visible
-  sleep 0.2
-  again=$(polling_rate)
-  echo "       Chromium's gamepad polling thread woke $shown times a second shown, $hidden hidden, $again shown again"
-  ((shown >= 50 && hidden <= 5 && again >= 50))
-}
 if [[ $DRIVER == web ]]; then
   retry "a hidden page stops listening for pads, and Chromium's polling thread rests" 3 \
     "$RACE_RESUMED" hidden_page_rests_the_polling
 fi
 
-# Pulled out while the page was hidden: once it is shown again the pad is gone, and the page
-# reads no pads at its frames, waking as seldom as with none ever plugged in.
-counted() {
-  run_script "if (!Toolkit.counts) {
-      Toolkit.counts = { looks: 0, steps: 0 };
-      var look = Toolkit.lookAtPads, step = Toolkit.stepNow;
-      Toolkit.lookAtPads = function () { Toolkit.counts.looks++; look.call(Toolkit); };
-      Toolkit.stepNow = function () { Toolkit.counts.steps++; step.call(Toolkit); };
-    }
-    return Toolkit.counts.looks + ' ' + Toolkit.counts.steps"
-}
-# Looks at the pads and steps of the loop in a second: "LOOKS STEPS".
-a_seconds_wakes() {
-  local looks steps later_looks later_steps
-  read -r looks steps <<<"$(counted)"
-  sleep 1
-  read -r later_looks later_steps <<<"$(counted)"
-  echo "$((later_looks - looks)) $((later_steps - steps))"
-}
-pads_gone_while_hidden_are_forgotten() {
-  local with without known
-  with=$(a_seconds_wakes)
-  seen_as hidden
-  pull_out 1
-  pull_out 2
-  seen_as visible
-  known=$(run_script "return Object.keys(Toolkit.padsKnown).length")
-  without=$(a_seconds_wakes)
-  echo "       pads known once shown again: $known; in a second, looks at the pads and steps: ${with/ / and } with pads, ${without/ / and } once they were gone"
-  [[ $known == 0 ]] && ((${with% *} >= 20 && ${without% *} == 0 && ${without#* } <= 12))
-}
 if [[ $PADS != sdl ]]; then
   check_pad "pads pulled out while the page was hidden are gone once it is shown, and no longer read" \
     pads_gone_while_hidden_are_forgotten
