@@ -66,6 +66,9 @@ Ending Window::run() {
 
 Window::Turn Window::step() {
     Impl& self = *impl_;
+    for (DesktopEvent& left : self.events) {
+        left.before_timers = true;
+    }
     self.platform->take_events(self.events);
     self.cut_hold_for_an_ending();
     if (const std::optional<Ending> end = self.ending()) {
@@ -83,11 +86,14 @@ Window::Turn Window::step() {
     if (!self.held() && (timers_due || !self.events.empty() || self.owes_a_picture())) {
         self.show_once();
         self.present_if_changed();
-        // Before the timers: what came before a tick fell due counts in that tick, a pad's
-        // presses, which are only heard when read, as much as a key's.
-        self.handle_queued_events();
+        // What came before a tick fell due counts in that tick, a pad's presses, which are only
+        // heard when read, as much as a key's; what woke the loop comes after it.
+        self.handle_queued_events(true);
         if (!self.held() && !self.ending()) {
             self.run_due_timers();
+        }
+        if (!self.held() && !self.ending()) {
+            self.handle_queued_events(false);
         }
     }
     if (const std::optional<Ending> end = self.ending()) {
@@ -153,13 +159,14 @@ void Window::Impl::run_due_timers() {
         [this] { return !ending() && !held(); });
 }
 
-void Window::Impl::handle_queued_events() {
+void Window::Impl::handle_queued_events(bool before_timers_only) {
     drop_piled_up_repeats(events);
     if (waited_out_a_hold) {
         merge_piled_up_moves(events);
         waited_out_a_hold = false;
     }
-    for (std::size_t taken = 0; taken < kEventsPerWake && !events.empty() && !closed && !held();
+    for (std::size_t taken = 0; taken < kEventsPerWake && !events.empty() && !closed && !held() &&
+                                (!before_timers_only || events.front().before_timers);
          ++taken) {
         const DesktopEvent event = std::move(events.front());
         events.pop_front();

@@ -31,10 +31,15 @@ struct DesktopEvent {
     double x = 0.0;
     double y = 0.0;
     PadEvent pad{};
+    // It came before the timers that fall due at the loop's step that takes it, and is handled
+    // before them: what an earlier step left, and what a pad did since it was last read. What
+    // woke the loop came as they fell due, and is handled after them.
+    bool before_timers = false;
 
     static DesktopEvent of_pad(const PadEvent& pad) {
         DesktopEvent event{Kind::pad, {}};
         event.pad = pad;
+        event.before_timers = true;
         return event;
     }
 

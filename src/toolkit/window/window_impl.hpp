@@ -38,7 +38,8 @@ struct Window::Impl {
     bool owes_a_picture() const;
     void cut_hold_for_an_ending();
     std::optional<Ending> ending() const;
-    void handle_queued_events();
+    // The events queued, in order; only those that came before the timers now due, if asked.
+    void handle_queued_events(bool before_timers_only);
     void handle(const DesktopEvent& event);
     int wait_ms() const;
     void show_once();

@@ -30,8 +30,8 @@ Object.assign(Toolkit, {
     this.padsSeen();
   },
 
-  // Shown, the page listens, and knows the pads come and forgets those gone while it did not;
-  // hidden, it neither listens nor reads.
+  // Shown, the page listens, and knows the pads that came and forgets those gone while it did
+  // not; hidden, it neither listens nor reads.
   padsSeen: function () {
     var shown = document.visibilityState !== 'hidden';
     if (shown === this.padsListening) return;
@@ -39,7 +39,9 @@ Object.assign(Toolkit, {
     var change = shown ? 'addEventListener' : 'removeEventListener';
     window[change]('gamepadconnected', this.onPadCome);
     window[change]('gamepaddisconnected', this.onPadGone);
-    if (shown) {
+    // Read only where a pad was known: reading them wakes Chromium's polling of pads, which
+    // delays the page's own input. A pad that came meanwhile is told of at its first input.
+    if (shown && this.anyPad()) {
       var pads = navigator.getGamepads(), there = {};
       for (var i = 0; i < pads.length; i++) {
         if (pads[i] && pads[i].connected) { there[pads[i].index] = true; this.knowPad(pads[i]); }
