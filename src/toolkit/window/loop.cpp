@@ -69,6 +69,11 @@ Window::Turn Window::step() {
     for (DesktopEvent& left : self.events) {
         left.before_timers = true;
     }
+    // What a pad did since its last read came before what woke the loop now, which follows.
+    const bool timers_due = self.timers.due();
+    if (self.pad_reader.due(*self.pads, self.held(), timers_due || !self.events.empty())) {
+        self.read_pads();
+    }
     self.platform->take_events(self.events);
     self.cut_hold_for_an_ending();
     if (const std::optional<Ending> end = self.ending()) {
@@ -77,10 +82,6 @@ Window::Turn Window::step() {
     }
     self.stop_rumble_unless_focused();
     self.waited_out_a_hold = self.waited_out_a_hold || self.held();
-    const bool timers_due = self.timers.due();
-    if (self.pad_reader.due(*self.pads, self.held(), timers_due || !self.events.empty())) {
-        self.read_pads();
-    }
     // A wake-up that brought nothing for the window, such as the compositor letting go of a
     // buffer, is only that.
     if (!self.held() && (timers_due || !self.events.empty() || self.owes_a_picture())) {

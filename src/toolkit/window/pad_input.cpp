@@ -1,8 +1,5 @@
 // Gamepads in the window's loop: read at its steps, what they did entering the window's events
 // with the desktop's, and shaken only while the window has the focus.
-#include <algorithm>
-#include <iterator>
-
 #include "toolkit/window/window_impl.hpp"
 
 namespace toolkit {
@@ -18,13 +15,10 @@ void Window::rumble(double light, double heavy, int ms) {
 }
 
 // Read while tones hold the game too, as a pad whose state alone is known would lose what it
-// did meanwhile; taken, like a key pressed then, once they end. What a pad did since its last
-// read came before what woke the loop now.
+// did meanwhile; taken, like a key pressed then, once they end.
 void Window::Impl::read_pads() {
-    auto at = std::find_if(events.begin(), events.end(),
-                           [](const DesktopEvent& event) { return !event.before_timers; });
     for (const PadEvent& pad : pad_reader.read(*pads, platform->focused())) {
-        at = std::next(events.insert(at, DesktopEvent::of_pad(pad)));
+        events.push_back(DesktopEvent::of_pad(pad));
     }
 }
 
