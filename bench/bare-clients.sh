@@ -19,22 +19,13 @@ done
 source bench/private_session.sh
 work=$(mktemp -d)
 client_pid=
-weston_pid=
-cleanup() {
-  for pid in "$client_pid" "$weston_pid" "$xvfb_pid"; do
-    [[ -n "$pid" ]] && kill "$pid" 2>/dev/null || true
-  done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
+cleanup() { end_private_session "$client_pid"; }
 trap cleanup EXIT
 start_private_x
 use_private_runtime
 # The game's audio thread stays, idle between cues, without a sound server to reach.
 export SDL_AUDIODRIVER=dummy
-weston --backend=headless-backend.so --socket=bench-wayland --idle-time=0 >"$work/weston.log" 2>&1 &
-weston_pid=$!
-for _ in $(seq 100); do [[ -S "$XDG_RUNTIME_DIR/bench-wayland" ]] && break; sleep 0.05; done
+start_private_weston
 
 # What runs as each client: "NAME PROTOCOL COMMAND...".
 CLIENTS=(

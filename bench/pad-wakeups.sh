@@ -15,21 +15,12 @@ stand_in=$(realpath "${builds[0]}")/tests/pads
 source bench/private_session.sh
 work=$(mktemp -d)
 game_pid=
-weston_pid=
-cleanup() {
-  for pid in "$game_pid" "$weston_pid" "$xvfb_pid"; do
-    [[ -n "$pid" ]] && kill "$pid" 2>/dev/null || true
-  done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
+cleanup() { end_private_session "$game_pid"; }
 trap cleanup EXIT
 start_private_x
 use_private_runtime
 export SDL_AUDIODRIVER=dummy
-weston --backend=headless-backend.so --socket=bench-wayland --idle-time=0 >"$work/weston.log" 2>&1 &
-weston_pid=$!
-for _ in $(seq 100); do [[ -S "$XDG_RUNTIME_DIR/bench-wayland" ]] && break; sleep 0.05; done
+start_private_weston
 
 main_wakeups() { awk '$1 == "voluntary_ctxt_switches:" { print $2 }' "/proc/$game_pid/task/$game_pid/status"; }
 # Main-thread wake-ups a second, over three.

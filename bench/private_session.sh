@@ -4,6 +4,7 @@
 
 xvfb_pid=
 pulse_pid=
+weston_pid=
 
 # $@: more options for Xvfb.
 start_private_x() {
@@ -37,4 +38,25 @@ stop_pulse() {
   kill "$pulse_pid" 2>/dev/null || true
   wait "$pulse_pid" 2>/dev/null || true
   pulse_pid=
+}
+
+# A weston of the bench's own, headless, at $XDG_RUNTIME_DIR/bench-wayland: WAYLAND_DISPLAY
+# bench-wayland reaches it.
+start_private_weston() {
+  weston --backend=headless-backend.so --socket=bench-wayland --idle-time=0 >"$work/weston.log" 2>&1 &
+  weston_pid=$!
+  for _ in $(seq 100); do [[ -S "$XDG_RUNTIME_DIR/bench-wayland" ]] && return; sleep 0.05; done
+  echo "${0##*/}: weston did not start" >&2
+  exit 1
+}
+
+# Ends what the session started, and the processes named, and removes "$work".
+#   end_private_session PID...
+end_private_session() {
+  local pid
+  for pid in "$@" "$weston_pid" "$pulse_pid" "$xvfb_pid"; do
+    [[ -n "$pid" ]] && kill "$pid" 2>/dev/null || true
+  done
+  wait 2>/dev/null || true
+  rm -rf "$work"
 }
