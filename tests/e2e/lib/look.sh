@@ -33,9 +33,13 @@ food_in_the_snakes_row() { sed -n 6p | grep -q F; }
 # Row and column of the food in a reading of the cells, or nothing while none is drawn.
 food_in() { awk '{ column = index($0, "F") } column { print NR, column; exit }'; }
 food_cell() { cells | food_in; }
-# The head's column in row 5 of a reading of the cells: the first segment with background
-# after it, as the snake heads right; nothing while no segment is there.
-head_column() { sed -n 6p | awk '{ c = index($0, "S.") } c { print c }'; }
+# The head's column in row 5 of a reading of the cells: the first segment with no segment after
+# it, the row read round, as the snake heads right and comes back in on the left; food just
+# ahead of it too. Nothing while no segment is there.
+head_column() {
+  sed -n 6p | awk '{ n = length($0)
+    for (c = 1; c <= n; c++) if (substr($0, c, 1) == "S" && substr($0, c % n + 1, 1) != "S") { print c; exit } }'
+}
 
 # Where the game's picture lies in a compositor's output window, sought in the whole window:
 # within the box found before, the probe would answer in that box's coordinates. Sets
