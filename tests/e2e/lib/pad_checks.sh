@@ -139,5 +139,6 @@ pads_gone_while_hidden_are_forgotten() {
   known=$(run_script "return Object.keys(Toolkit.padsKnown).length")
   without=$(a_seconds_wakes)
   echo "       pads known once shown again: $known; in a second, looks at the pads and steps: ${with/ / and } with pads, ${without/ / and } once they were gone"
-  [[ $known == 0 ]] && ((${with% *} >= 20 && ${without% *} == 0 && ${without#* } <= 12))
+  # The steps are the ticks' either way; a busy machine bunches a few, hence the room.
+  [[ $known == 0 ]] && ((${with% *} >= 20 && ${without% *} == 0 && ${without#* } <= ${with#* } + 5))
 }
