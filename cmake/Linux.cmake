@@ -44,39 +44,29 @@ add_library(coilrun_protocols OBJECT ${COILRUN_PROTOCOL_SOURCES})
 target_link_libraries(coilrun_protocols PRIVATE PkgConfig::WAYLAND)
 set_target_properties(coilrun_protocols PROPERTIES POSITION_INDEPENDENT_CODE ON)
 
-add_library(toolkit_cairo OBJECT src/toolkit/paint/cairo/cairo_rasterizer.cpp)
-target_link_libraries(toolkit_cairo PRIVATE PkgConfig::CAIRO PkgConfig::PANGOCAIRO
+toolkit_part(paint/cairo cairo_rasterizer.cpp)
+target_link_libraries(toolkit_paint_cairo PRIVATE PkgConfig::CAIRO PkgConfig::PANGOCAIRO
                       PkgConfig::PANGOFT2 PkgConfig::FONTCONFIG)
-add_library(toolkit_sdl OBJECT src/toolkit/sound/sdl/sdl_sound_device.cpp
-                            src/toolkit/pads/sdl/sdl_pads.cpp)
-target_link_libraries(toolkit_sdl PRIVATE PkgConfig::SDL2)
-add_library(toolkit_x11 OBJECT src/toolkit/window/x11/x11_pixels.cpp src/toolkit/window/x11/x11_server.cpp
-                            src/toolkit/window/x11/x11_platform.cpp)
-target_link_libraries(toolkit_x11 PRIVATE PkgConfig::X11)
-add_library(toolkit_wayland OBJECT
-  src/toolkit/window/wayland/wayland_xkb_keys.cpp
-  src/toolkit/window/wayland/wayland_shm_buffers.cpp
-  src/toolkit/window/wayland/wayland_keyboard.cpp
-  src/toolkit/window/wayland/wayland_connection.cpp
-  src/toolkit/window/wayland/wayland_window.cpp
-  src/toolkit/window/wayland/wayland_platform.cpp)
-target_include_directories(toolkit_wayland PRIVATE ${COILRUN_PROTOCOL_DIR})
+toolkit_part(sound/sdl sdl_sound_device.cpp)
+target_link_libraries(toolkit_sound_sdl PRIVATE PkgConfig::SDL2)
+toolkit_part(pads/sdl sdl_pads.cpp)
+target_link_libraries(toolkit_pads_sdl PRIVATE PkgConfig::SDL2)
+toolkit_part(window/x11 x11_pixels.cpp x11_server.cpp x11_platform.cpp)
+target_link_libraries(toolkit_window_x11 PRIVATE PkgConfig::X11)
+toolkit_part(window/wayland wayland_xkb_keys.cpp wayland_shm_buffers.cpp wayland_keyboard.cpp
+             wayland_connection.cpp wayland_window.cpp wayland_platform.cpp)
+target_include_directories(toolkit_window_wayland PRIVATE ${COILRUN_PROTOCOL_DIR})
 # Its protocol headers are generated first.
-add_dependencies(toolkit_wayland coilrun_protocols)
-target_link_libraries(toolkit_wayland PRIVATE PkgConfig::WAYLAND PkgConfig::LIBDECOR
+add_dependencies(toolkit_window_wayland coilrun_protocols)
+target_link_libraries(toolkit_window_wayland PRIVATE PkgConfig::WAYLAND PkgConfig::LIBDECOR
                       PkgConfig::XKBCOMMON)
-add_library(toolkit_choices OBJECT src/toolkit/choices/linux.cpp)
+toolkit_part(choices linux.cpp)
 # It makes the Cairo rasterizer, whose header names Cairo's types.
 target_link_libraries(toolkit_choices PRIVATE PkgConfig::CAIRO PkgConfig::PANGOCAIRO)
-add_library(toolkit_system OBJECT
-  src/toolkit/system/posix/end_signals.cpp
-  src/toolkit/system/posix/sound_server.cpp
-  src/toolkit/system/posix/stderr_capture.cpp
-  src/toolkit/system/sdl/sdl_library.cpp)
+toolkit_part(system/posix end_signals.cpp sound_server.cpp stderr_capture.cpp)
 # SDL's one owner, for the sound and the pads.
-target_link_libraries(toolkit_system PRIVATE PkgConfig::SDL2)
-set(COILRUN_SYSTEM_PARTS toolkit_choices toolkit_cairo toolkit_sdl toolkit_x11 toolkit_wayland
-                         toolkit_system)
+toolkit_part(system/sdl sdl_library.cpp)
+target_link_libraries(toolkit_system_sdl PRIVATE PkgConfig::SDL2)
 set(COILRUN_SYSTEM_OBJECTS coilrun_protocols)
 set(COILRUN_SYSTEM_LIBRARIES PkgConfig::SDL2 PkgConfig::CAIRO PkgConfig::PANGOCAIRO
                              PkgConfig::PANGOFT2 PkgConfig::FONTCONFIG PkgConfig::X11

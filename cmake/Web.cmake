@@ -12,14 +12,11 @@ endif()
 # before them).
 set(CMAKE_CXX_FLAGS_RELEASE "-O3 -flto=full -DNDEBUG")
 set(CMAKE_EXE_LINKER_FLAGS_RELEASE "-O3 -flto=full")
-add_library(toolkit_web OBJECT
-  src/toolkit/window/web/web_platform.cpp
-  src/toolkit/window/web/web_keys.cpp
-  src/toolkit/paint/web/web_rasterizer.cpp
-  src/toolkit/sound/web/web_audio.cpp
-  src/toolkit/pads/web/web_pads.cpp)
-add_library(toolkit_choices OBJECT src/toolkit/choices/web.cpp)
-set(COILRUN_SYSTEM_PARTS toolkit_choices toolkit_web)
+toolkit_part(window/web web_platform.cpp web_keys.cpp)
+toolkit_part(paint/web web_rasterizer.cpp)
+toolkit_part(sound/web web_audio.cpp)
+toolkit_part(pads/web web_pads.cpp)
+toolkit_part(choices web.cpp)
 set(COILRUN_SYSTEM_OBJECTS)
 set(COILRUN_SYSTEM_LIBRARIES)
 set(COILRUN_STREAMS_SOURCE src/app/streams_web.cpp)

@@ -1,21 +1,17 @@
 enable_language(RC)
 # The Windows toolkit: user32 for the window, GDI to paint, WASAPI for sound; the exe linked
 # statically, with its icon, version and manifest.
-add_library(toolkit_win32 OBJECT src/toolkit/window/win32/win32_keys.cpp
-                                 src/toolkit/window/win32/win32_platform.cpp)
-add_library(toolkit_gdi OBJECT src/toolkit/paint/gdi/gdi_rasterizer.cpp)
-add_library(toolkit_wasapi OBJECT src/toolkit/sound/wasapi/wasapi_sound_device.cpp)
+toolkit_part(window/win32 win32_keys.cpp win32_platform.cpp)
+toolkit_part(paint/gdi gdi_rasterizer.cpp)
+toolkit_part(sound/wasapi wasapi_sound_device.cpp)
 # XInput is loaded at run time, the one of three the system has: nothing is linked.
-add_library(toolkit_xinput OBJECT src/toolkit/pads/xinput/xinput_pads.cpp)
-add_library(toolkit_system OBJECT src/toolkit/system/win32/win32_dib_section.cpp
-                                  src/toolkit/system/win32/win32_handles.cpp)
-add_library(toolkit_choices OBJECT src/toolkit/choices/windows.cpp)
-set(COILRUN_SYSTEM_PARTS toolkit_choices toolkit_win32 toolkit_gdi toolkit_wasapi toolkit_xinput
-                         toolkit_system)
+toolkit_part(pads/xinput xinput_pads.cpp)
+toolkit_part(system/win32 win32_dib_section.cpp win32_handles.cpp)
+toolkit_part(choices windows.cpp)
 set(COILRUN_SYSTEM_OBJECTS)
 set(COILRUN_SYSTEM_LIBRARIES user32 gdi32 ole32)
 set(COILRUN_STREAMS_SOURCE src/app/streams_win32.cpp)
-foreach(part IN LISTS COILRUN_SYSTEM_PARTS)
+foreach(part IN LISTS COILRUN_TOOLKIT_PARTS)
   # The Windows 10 API: per-monitor DPI, high-resolution timers.
   target_compile_definitions(${part} PRIVATE WIN32_LEAN_AND_MEAN NOMINMAX UNICODE _UNICODE
                              _WIN32_WINNT=0x0A00 WINVER=0x0A00)

@@ -9,12 +9,17 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 status=0
 
+copy_sources() {
+  cp -r "$source_dir/src" "$source_dir/include" "$source_dir/cmake" "$source_dir/CMakeLists.txt" \
+    "$work/copy/"
+}
+
 # A fresh copy of the sources with LINE added to FILE: the check must fail for REASON.
 #   crossing REASON FILE LINE
 crossing() {
   rm -rf "$work/copy"
   mkdir -p "$work/copy"
-  cp -r "$source_dir/src" "$source_dir/include" "$work/copy/"
+  copy_sources
   printf '%s\n' "$3" >>"$work/copy/$2"
   if bash "$check" "$work/copy" >"$work/said" 2>&1; then
     echo "FAIL - the check let this pass: $1"
@@ -25,7 +30,7 @@ crossing() {
   fi
 }
 
-rm -rf "$work/copy" && mkdir -p "$work/copy" && cp -r "$source_dir/src" "$source_dir/include" "$work/copy/"
+rm -rf "$work/copy" && mkdir -p "$work/copy" && copy_sources
 bash "$check" "$work/copy" >/dev/null || { echo "FAIL - the sources as they are do not pass"; status=1; }
 crossing "the game including a private header" src/game/rules.cpp '#include "toolkit/paint/paint.hpp"'
 crossing "the toolkit naming the game" src/toolkit/window/loop.cpp '// snake'
@@ -42,5 +47,16 @@ crossing "a driver including a driver of its own subsystem" src/toolkit/window/x
   '#include "toolkit/window/wayland/wayland_platform.hpp"'
 crossing "system/ including a core" src/toolkit/system/posix/end_signals.cpp \
   '#include "toolkit/window/platform.hpp"'
+crossing "system/ including the painter" src/toolkit/system/win32/win32_dib_section.hpp \
+  '#include "toolkit/paint/paint.hpp"'
+crossing "frames/ including a core" src/toolkit/frames/pixels.cpp '#include "toolkit/paint/paint.hpp"'
+crossing "a core including another subsystem's null driver" src/toolkit/window/window.cpp \
+  '#include "toolkit/pads/headless/no_pads.hpp"'
+crossing "a part of the toolkit of two folders" cmake/Linux.cmake \
+  'toolkit_part(window/x11 x11_pixels.cpp ../wayland/wayland_window.cpp)'
+crossing "a part of the toolkit made outside toolkit_part" cmake/Linux.cmake \
+  'add_library(toolkit_extra OBJECT src/toolkit/paint/paint.cpp src/toolkit/sound/tone.cpp)'
+crossing "the testing library building a file of another folder" CMakeLists.txt \
+  'add_library(toolkit_testing STATIC src/toolkit/testing/picture.cpp src/toolkit/paint/paint.cpp)'
 ((status == 0)) && echo "ok - the boundary check fails for every kind of crossing"
 exit "$status"

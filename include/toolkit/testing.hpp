@@ -81,6 +81,9 @@ std::vector<std::uint32_t> paint_picture(const Canvas& canvas, int width, int he
 
 // The window's tones sound through this from now on.
 void sound_through(Window& window, std::unique_ptr<SoundOutput> output);
+// The window's tones sound through the system's own sound from now on, as a desktop's window's
+// do; a window in memory has none.
+void sound_as_on_a_desktop(Window& window);
 
 // Told of every tone asked for, before it sounds.
 void on_play(Tone& tone, std::function<void(int freq, int duration_ms)> told);

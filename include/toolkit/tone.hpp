@@ -8,6 +8,7 @@
 
 namespace toolkit {
 
+enum class Desktop;
 class SoundOutput;
 namespace testing {
 struct ToneSeams;
@@ -25,6 +26,8 @@ class Tone {
 
     // On the system's own sound.
     Tone();
+    // On the sound of a window on `desktop`: for one only in memory, none, with no thread.
+    explicit Tone(Desktop desktop);
     ~Tone();
     Tone(const Tone&) = delete;
     Tone& operator=(const Tone&) = delete;

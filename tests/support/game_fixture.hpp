@@ -11,7 +11,7 @@
 
 #include "game/coilrun.hpp"
 #include "toolkit/paint/paint.hpp"
-#include "toolkit/paint/pixels.hpp"
+#include "toolkit/frames/pixels.hpp"
 #include "toolkit/testing.hpp"
 #include "toolkit/window.hpp"
 

@@ -102,6 +102,7 @@ TEST_F(GameTest, WithoutASoundDeviceCuesAreSilentAndTheTicksGoOn) {
         return std::pair{*hold - end, *hold - start};
     };
     ASSERT_TRUE(game.sound_on);
+    toolkit::testing::sound_as_on_a_desktop(window);
     place({{100, 100}, {80, 100}, {60, 100}}, Direction::RIGHT);
     game.food = {120, 100};
     const auto [eating_from_end, eating_from_start] = held_by_tick();

@@ -8,7 +8,7 @@
 
 #include "support/scripted_sound_device.hpp"
 #include "support/skips.hpp"
-#include "toolkit/sound/headless/headless_sound.hpp"
+#include "toolkit/testing/scheduled_sound.hpp"
 #include "toolkit/sound/sound_output.hpp"
 #include "toolkit/testing.hpp"
 #include "toolkit/tone.hpp"
@@ -44,7 +44,7 @@ class CueHoldsTheGame : public ::testing::TestWithParam<SoundKind> {
                                                      toolkit::SoundTimings{}));
         } else {
             toolkit::testing::sound_through(
-                window, std::make_unique<toolkit::headless::ScheduledSound>(scheduled));
+                window, std::make_unique<toolkit::testing::ScheduledSound>(scheduled));
         }
         window.on_key([this](const toolkit::KeyEvent& event) { keys.push_back(event.keysym); });
     }
@@ -71,8 +71,8 @@ class CueHoldsTheGame : public ::testing::TestWithParam<SoundKind> {
     }
 
     std::shared_ptr<Record> fed = std::make_shared<Record>();
-    std::shared_ptr<toolkit::headless::ScheduledSound::Record> scheduled =
-        std::make_shared<toolkit::headless::ScheduledSound::Record>();
+    std::shared_ptr<toolkit::testing::ScheduledSound::Record> scheduled =
+        std::make_shared<toolkit::testing::ScheduledSound::Record>();
     toolkit::Window window{toolkit::Desktop::in_memory};
     std::vector<std::string> keys;
     int next_ticks = 0;

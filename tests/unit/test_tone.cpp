@@ -10,12 +10,14 @@
 #include <thread>
 #include <vector>
 
+#include "support/scoped_env.hpp"
 #include "toolkit/sound/sound_output.hpp"
 #include "toolkit/testing.hpp"
 #include "toolkit/tone.hpp"
 
 namespace {
 
+using support::ScopedEnv;
 using Samples = std::vector<std::int16_t>;
 
 // Frequency from upward zero crossings over the samples.
@@ -52,27 +54,6 @@ std::vector<Burst> bursts_in(const Samples& recording) {
     }
     return bursts;
 }
-
-class ScopedEnv {
-  public:
-    ScopedEnv(const char* name, const std::string& value) : name_(name) {
-        if (const char* old = std::getenv(name)) {
-            old_ = old;
-        }
-        setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnv() {
-        if (old_) {
-            setenv(name_, old_->c_str(), 1);
-        } else {
-            unsetenv(name_);
-        }
-    }
-
-  private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 Samples read_samples(const std::filesystem::path& file) {
     Samples recording;

@@ -1,38 +1,56 @@
-// The page's choices: the browser's canvas and events, its Canvas 2D for texts, Web Audio.
-#include "toolkit/choices.hpp"
+// The page's drivers: the browser's canvas and events, its Canvas 2D for texts, Web Audio, the
+// Gamepad API.
+#include "toolkit/pads/pads.hpp"
 #include "toolkit/pads/web/web_pads.hpp"
 #include "toolkit/paint/web/web_rasterizer.hpp"
 #include "toolkit/sound/web/web_audio.hpp"
-#include "toolkit/window/headless/headless_platform.hpp"
+#include "toolkit/window/platform.hpp"
 #include "toolkit/window/web/web_platform.hpp"
 
 namespace toolkit {
 
-std::unique_ptr<Platform> open_platform(Desktop desktop, const Application& application) {
-    if (desktop == Desktop::in_memory) {
-        return std::make_unique<headless::HeadlessPlatform>();
-    }
+namespace {
+
+std::unique_ptr<Platform> open_page(std::string&, const Application& application) {
     return web::open_platform(application);
 }
 
-// The browser's allocator hands nothing back to a page's memory, which only grows; frames of
-// every size a resize goes through reuse what is there.
-void prepare_memory_for_frames() {}
+const DesktopDriver kDesktops[] = {{"page", runs_anywhere, open_page}};
 
-std::unique_ptr<Rasterizer> make_rasterizer() {
+std::unique_ptr<Rasterizer> open_page_rasterizer(std::string&) {
     return web::make_rasterizer();
+}
+
+const RasterizerDriver kRasterizers[] = {{"page", runs_anywhere, open_page_rasterizer}};
+
+std::unique_ptr<SoundOutput> open_web_audio(std::string&) {
+    return web::open_audio();
+}
+
+const SoundDriver kSounds[] = {{"web-audio", runs_anywhere, open_web_audio}};
+
+const PadDriver kPads[] = {{"gamepad-api", runs_anywhere, web::open_pads}};
+
+}  // namespace
+
+std::span<const DesktopDriver> desktop_drivers() {
+    return kDesktops;
+}
+
+std::span<const RasterizerDriver> rasterizer_drivers() {
+    return kRasterizers;
 }
 
 bool fonts_available() {
     return web::page_draws_text();
 }
 
-std::unique_ptr<Pads> open_pads(std::string& problem) {
-    return web::open_pads(problem);
+std::span<const SoundDriver> sound_drivers() {
+    return kSounds;
 }
 
-std::unique_ptr<SoundOutput> open_sound_output() {
-    return web::open_audio();
+std::span<const PadDriver> pad_drivers() {
+    return kPads;
 }
 
 }  // namespace toolkit

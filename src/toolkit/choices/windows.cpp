@@ -1,39 +1,69 @@
-// Windows' choices: user32, GDI, WASAPI fed by our audio thread.
-#include "toolkit/choices.hpp"
+// Windows' drivers: user32, GDI, WASAPI fed by our audio thread, XInput.
+#include "toolkit/pads/pads.hpp"
 #include "toolkit/pads/xinput/xinput_pads.hpp"
 #include "toolkit/paint/gdi/gdi_rasterizer.hpp"
 #include "toolkit/sound/sound_output.hpp"
 #include "toolkit/sound/wasapi/wasapi_sound_device.hpp"
-#include "toolkit/window/headless/headless_platform.hpp"
+#include "toolkit/window/platform.hpp"
 #include "toolkit/window/win32/win32_platform.hpp"
 
 namespace toolkit {
 
-std::unique_ptr<Platform> open_platform(Desktop desktop, const Application& application) {
-    if (desktop == Desktop::in_memory) {
-        return std::make_unique<headless::HeadlessPlatform>();
+namespace {
+
+std::unique_ptr<Platform> open_win32(std::string& problem, const Application& application) {
+    try {
+        return win32::open_platform(application);
+    } catch (const WindowError& error) {
+        problem = error.what();
+        return nullptr;
     }
-    return win32::open_platform(application);
 }
 
-// Windows' heap hands large blocks, such as frames, back to the system when they are freed.
-void prepare_memory_for_frames() {}
+const DesktopDriver kDesktops[] = {{"win32", runs_anywhere, open_win32}};
 
-std::unique_ptr<Rasterizer> make_rasterizer() {
+std::unique_ptr<Rasterizer> open_gdi(std::string&) {
     return gdi::make_rasterizer();
+}
+
+const RasterizerDriver kRasterizers[] = {{"gdi", runs_anywhere, open_gdi}};
+
+std::unique_ptr<SoundOutput> open_wasapi(std::string&) {
+    return fed_by_audio_thread(wasapi::open_sound_device(), SoundTimings{});
+}
+
+const SoundDriver kSounds[] = {{"wasapi", runs_anywhere, open_wasapi}};
+
+std::unique_ptr<Pads> open_xinput(std::string& problem) {
+    std::unique_ptr<Pads> pads = xinput::open_pads();
+    if (!pads) {
+        problem = "no XInput library (xinput1_4, xinput1_3 or xinput9_1_0)";
+    }
+    return pads;
+}
+
+const PadDriver kPads[] = {{"xinput", runs_anywhere, open_xinput}};
+
+}  // namespace
+
+std::span<const DesktopDriver> desktop_drivers() {
+    return kDesktops;
+}
+
+std::span<const RasterizerDriver> rasterizer_drivers() {
+    return kRasterizers;
 }
 
 bool fonts_available() {
     return gdi::has_fonts();
 }
 
-// A Windows without XInput has no pad to say anything of.
-std::unique_ptr<Pads> open_pads(std::string&) {
-    return xinput::open_pads();
+std::span<const SoundDriver> sound_drivers() {
+    return kSounds;
 }
 
-std::unique_ptr<SoundOutput> open_sound_output() {
-    return fed_by_audio_thread(wasapi::open_sound_device(), SoundTimings{});
+std::span<const PadDriver> pad_drivers() {
+    return kPads;
 }
 
 }  // namespace toolkit

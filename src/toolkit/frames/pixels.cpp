@@ -1,11 +1,25 @@
-#include "toolkit/paint/pixels.hpp"
+#include "toolkit/frames/pixels.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <new>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace toolkit {
+
+// glibc would otherwise raise its mmap threshold after freeing a frame and keep the next ones
+// in its heap, holding on to the memory of every size a storm of resizes went through.
+// Windows' heap hands large blocks back to the system as they are freed; the browser's never
+// does, and frames of every size reuse what is there.
+void prepare_memory_for_frames() {
+#ifdef __GLIBC__
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
+}
 
 PixelRect bounding(const PixelRect& a, const PixelRect& b) {
     if (a.empty()) {

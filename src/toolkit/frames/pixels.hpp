@@ -115,6 +115,10 @@ struct Frame {
 // `area` of `from` copied to the same place in `into`; both hold all of it.
 void copy_area(const Pixels& from, const Pixels& into, const PixelRect& area);
 
+// Done once, before the first frame is made: frames are large and change size with the
+// window, and the allocator is told to give each one's memory back when it is freed.
+void prepare_memory_for_frames();
+
 // Pixels of its own in memory, made anew for each size: the frame of the X11 and in-memory
 // windows, and the window's icon.
 class PixelBuffer {

@@ -3,9 +3,12 @@
 // Gamepads, as a system reaches them: read by the window's loop at its steps, never on a
 // thread of their own, and shaken on the window's word.
 #include <chrono>
+#include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
+#include "toolkit/drivers/driver_table.hpp"
 #include "toolkit/window.hpp"
 
 namespace toolkit {
@@ -45,15 +48,6 @@ class Pads {
     static constexpr std::chrono::milliseconds kPadSearch{1000};
 };
 
-// Where no pad can be had: a window in memory, or a system whose pads could not be reached.
-class NoPads final : public Pads {
-  public:
-    bool read(std::vector<PadEvent>&) override { return false; }
-    bool connected() const override { return false; }
-    void rumble(double, double, std::chrono::milliseconds) override {}
-    void stop_rumble() override {}
-};
-
 constexpr PadButton kPadButtons[] = {
     PadButton::south, PadButton::east,  PadButton::west,          PadButton::north,
     PadButton::back,  PadButton::start, PadButton::left_shoulder, PadButton::right_shoulder,
@@ -63,5 +57,14 @@ constexpr PadButton kPadButtons[] = {
 // set of pad_bit()): the buttons let go, then the ones pressed, as one press where several were,
 // since their order is not known.
 void changes_between(int pad, unsigned was, unsigned is, std::vector<PadEvent>& into);
+
+using PadDriver = Driver<Pads>;
+
+// The system's ways to its gamepads, in the order it prefers them.
+std::span<const PadDriver> pad_drivers();
+
+// The first of them that opens; for a window only in memory, or where none opens, no pads, the
+// latter with why in `problem`.
+std::unique_ptr<Pads> open_pads(Desktop desktop, std::string& problem);
 
 }  // namespace toolkit

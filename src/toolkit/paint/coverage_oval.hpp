@@ -1,7 +1,7 @@
 #pragma once
 
 #include "toolkit/canvas.hpp"
-#include "toolkit/paint/pixels.hpp"
+#include "toolkit/frames/pixels.hpp"
 
 namespace toolkit {
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "toolkit/choices.hpp"
 #include "toolkit/paint/box_text.hpp"
 #include "toolkit/paint/find_by_id.hpp"
 

@@ -7,7 +7,7 @@
 
 #include "toolkit/canvas.hpp"
 #include "toolkit/paint/fit.hpp"
-#include "toolkit/paint/pixels.hpp"
+#include "toolkit/frames/pixels.hpp"
 #include "toolkit/paint/rasterizer.hpp"
 
 namespace toolkit {

@@ -5,8 +5,9 @@
 #include <vector>
 
 #include "toolkit/canvas.hpp"
+#include "toolkit/drivers/driver_table.hpp"
 #include "toolkit/paint/fit.hpp"
-#include "toolkit/paint/pixels.hpp"
+#include "toolkit/frames/pixels.hpp"
 
 namespace toolkit {
 
@@ -73,5 +74,17 @@ class Rasterizer {
     virtual TextExtents measure(TextLayout& layout) = 0;
     virtual void text(TextLayout& layout, const Colour& colour, const TextPlacement& at) = 0;
 };
+
+using RasterizerDriver = Driver<Rasterizer>;
+
+// The system's rasterizers, in the order it prefers them.
+std::span<const RasterizerDriver> rasterizer_drivers();
+
+// The first of them that opens; where none does, one that paints shapes alone.
+std::unique_ptr<Rasterizer> make_rasterizer();
+
+// Whether any font can be had. Without one, the system's text layout lays lines out at heights
+// of no meaning, so texts are drawn as a box per character instead, the same at every size.
+bool fonts_available();
 
 }  // namespace toolkit

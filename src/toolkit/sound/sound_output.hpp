@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "toolkit/drivers/driver_table.hpp"
+
 namespace toolkit {
 
 // Tones are made at this rate, wherever they are played.
@@ -38,11 +40,21 @@ class SoundOutput {
     virtual std::string problem() const = 0;
 };
 
+enum class Desktop;
 class SoundDevice;
 struct SoundTimings;
 
 // Tones fed by our audio thread to `device`.
 std::unique_ptr<SoundOutput> fed_by_audio_thread(std::unique_ptr<SoundDevice> device,
                                                  const SoundTimings& timings);
+
+using SoundDriver = Driver<SoundOutput>;
+
+// The system's sound outputs, in the order it prefers them.
+std::span<const SoundDriver> sound_drivers();
+
+// The first of them that opens; for a window only in memory, or where none opens, tones that
+// sound nowhere, the latter telling why.
+std::unique_ptr<SoundOutput> open_sound_output(Desktop desktop);
 
 }  // namespace toolkit

@@ -1,11 +1,14 @@
 #include "toolkit/tone.hpp"
 
-#include "toolkit/choices.hpp"
+#include "toolkit/sound/sound_output.hpp"
 #include "toolkit/sound/tone_impl.hpp"
+#include "toolkit/window.hpp"
 
 namespace toolkit {
 
-Tone::Tone() : Tone(open_sound_output()) {}
+Tone::Tone() : Tone(Desktop::user) {}
+
+Tone::Tone(Desktop desktop) : Tone(open_sound_output(desktop)) {}
 
 Tone::Tone(std::unique_ptr<SoundOutput> output)
     : impl_(std::make_unique<Impl>(std::move(output))) {}

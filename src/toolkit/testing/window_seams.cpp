@@ -253,4 +253,8 @@ void sound_through(Window& window, std::unique_ptr<SoundOutput> output) {
     WindowSeams::of(window).tone = tone_on(std::move(output));
 }
 
+void sound_as_on_a_desktop(Window& window) {
+    WindowSeams::of(window).tone = std::make_unique<Tone>(Desktop::user);
+}
+
 }  // namespace toolkit::testing

@@ -6,7 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "toolkit/paint/pixels.hpp"
+#include "toolkit/drivers/driver_table.hpp"
+#include "toolkit/frames/pixels.hpp"
 #include "toolkit/window.hpp"
 
 namespace toolkit {
@@ -146,5 +147,14 @@ Size frame_size_within(Size wanted, Size screen);
 // A frame in `buffer`, kept at `size`: fresh when it had to be made anew, empty when it cannot
 // be had.
 Frame frame_in(PixelBuffer& buffer, Size size);
+
+using DesktopDriver = Driver<Platform, const Application&>;
+
+// The system's desktops, in the order it prefers them.
+std::span<const DesktopDriver> desktop_drivers();
+
+// The first desktop that opens, or a window only in memory, for tests and tools. Throws
+// WindowError, with each desktop passed over and why, where none opens.
+std::unique_ptr<Platform> open_platform(Desktop desktop, const Application& application);
 
 }  // namespace toolkit

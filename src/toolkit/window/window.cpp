@@ -3,31 +3,18 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "toolkit/choices.hpp"
-#include "toolkit/paint/pixels.hpp"
+#include "toolkit/frames/pixels.hpp"
+#include "toolkit/paint/rasterizer.hpp"
 #include "toolkit/window/window_impl.hpp"
 
 namespace toolkit {
-
-namespace {
-
-// A window in memory has none; nor has a system whose way to them cannot start.
-std::unique_ptr<Pads> pads_of(Desktop desktop, std::string& problem) {
-    std::unique_ptr<Pads> pads = desktop == Desktop::user ? open_pads(problem) : nullptr;
-    if (!pads) {
-        pads = std::make_unique<NoPads>();
-    }
-    return pads;
-}
-
-}  // namespace
 
 // The platform comes first, before the tone starts its thread: opening a desktop may set the
 // environment and how signals are handled, which only the one thread may do.
 Window::Impl::Impl(Desktop desktop, const Application& application)
     : platform(open_platform(desktop, application)),
-      tone(std::make_unique<Tone>()),
-      pads(pads_of(desktop, pads_problem)) {
+      tone(std::make_unique<Tone>(desktop)),
+      pads(open_pads(desktop, pads_problem)) {
     prepare_memory_for_frames();
 }
 

@@ -9,7 +9,7 @@
 #include "game/coilrun.hpp"
 #include "text_alone.hpp"
 #include "toolkit/canvas.hpp"
-#include "toolkit/paint/pixels.hpp"
+#include "toolkit/frames/pixels.hpp"
 
 namespace e2e {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/paint/coverage_oval.hpp"
+#include "toolkit/paint/shapes_into_frame.hpp"
 #include "toolkit/paint/web/web_rasterizer.hpp"
 
 namespace toolkit::web {
@@ -54,33 +54,12 @@ struct PageText final : TextLayout {
     Coverage drawn;
 };
 
-class WebRasterizer final : public Rasterizer {
+class WebRasterizer final : public ShapesIntoFrame {
   public:
-    void target(const Pixels& pixels) override { target_ = pixels; }
-    void begin(const Region* only) override {
-        limit_paint(only_, only, target_.bounds());
-        clip_ = target_.bounds();
-    }
-    void finish() override {}
-    void fill(const Colour& colour) override { fill_rect(target_.bounds(), colour); }
-    void clip(double x, double y, double width, double height) override {
-        clip_ = intersection(clip_, covering(x, y, x + width, y + height));
-    }
-    void fill_rect(const PixelRect& area, const Colour& colour) override {
-        fill_within(target_, area, word_of(colour), only_, clip_);
-    }
-    void oval(const PixelRect& box, const Colour& fill, const Colour& outline, int line) override {
-        paint_coverage_oval(target_, box, fill, outline, line, only_, clip_);
-    }
     void texts_at(const Fit&, double) override {}
     std::unique_ptr<TextLayout> lay_out(const std::string& text, const Font& font) override;
     TextExtents measure(TextLayout& layout) override;
     void text(TextLayout& layout, const Colour& colour, const TextPlacement& at) override;
-
-  private:
-    Pixels target_;
-    Region only_;
-    PixelRect clip_;
 };
 
 std::unique_ptr<TextLayout> WebRasterizer::lay_out(const std::string& text, const Font& font) {
@@ -107,7 +86,7 @@ void WebRasterizer::text(TextLayout& layout, const Colour& colour, const TextPla
                                          at.x + std::max(ink.x2, logical.x2) * at.scale,
                                          at.y + std::max(ink.y2, logical.y2) * at.scale),
                                 1);
-    const PixelRect within = intersection(intersection(box, clip_), only_.extents());
+    const PixelRect within = intersection(intersection(box, clip_area()), only().extents());
     if (within.empty()) {
         return;
     }
@@ -126,8 +105,8 @@ void WebRasterizer::text(TextLayout& layout, const Colour& colour, const TextPla
         for (int x = within.x; x < within.right(); ++x) {
             const unsigned char alpha =
                 drawn.mask[static_cast<std::size_t>(y - box.y) * box.width + (x - box.x)];
-            if (alpha != 0 && only_.touches({x, y, 1, 1})) {
-                std::uint32_t& pixel = target_.at(x, y);
+            if (alpha != 0 && only().touches({x, y, 1, 1})) {
+                std::uint32_t& pixel = target_pixels().at(x, y);
                 pixel = blend_words(pixel, word, alpha / 255.0);
             }
         }

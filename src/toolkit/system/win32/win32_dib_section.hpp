@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "toolkit/paint/pixels.hpp"
+#include "toolkit/frames/pixels.hpp"
 #include "toolkit/system/win32/win32_handles.hpp"
 
 namespace toolkit::win32 {

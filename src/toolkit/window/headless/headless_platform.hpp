@@ -2,7 +2,7 @@
 
 // A window only in memory: the frame is painted as on a screen and read back by the tests;
 // events come only through the window's test seams.
-#include "toolkit/paint/pixels.hpp"
+#include "toolkit/frames/pixels.hpp"
 #include "toolkit/window/platform.hpp"
 
 namespace toolkit::headless {

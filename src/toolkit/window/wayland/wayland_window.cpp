@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "toolkit/system/posix/stderr_capture.hpp"
-#include "toolkit/window/handle_owners.hpp"
+#include "toolkit/system/posix/handle_owners.hpp"
 
 namespace toolkit::wayland {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/paint/pixels.hpp"
+#include "toolkit/frames/pixels.hpp"
 #include "toolkit/window/platform.hpp"
 #include "toolkit/window/wayland/wayland_connection.hpp"
 #include "toolkit/window/wayland/wayland_handles.hpp"

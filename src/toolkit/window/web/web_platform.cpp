@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/paint/pixels.hpp"
+#include "toolkit/frames/pixels.hpp"
 #include "toolkit/window/web/web_canvas_bytes.hpp"
 #include "toolkit/window/web/web_keys.hpp"
 #include "toolkit/window/web/web_platform.hpp"

@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-#include "toolkit/paint/pixels.hpp"
+#include "toolkit/frames/pixels.hpp"
 
 namespace toolkit::x11 {
 

@@ -15,9 +15,9 @@
 #include <utility>
 #include <vector>
 
-#include "toolkit/paint/pixels.hpp"
+#include "toolkit/frames/pixels.hpp"
 #include "toolkit/system/posix/end_signals.hpp"
-#include "toolkit/window/handle_owners.hpp"
+#include "toolkit/system/posix/handle_owners.hpp"
 #include "toolkit/window/key_names.hpp"
 #include "toolkit/window/platform.hpp"
 #include "toolkit/window/x11/x11_pixels.hpp"

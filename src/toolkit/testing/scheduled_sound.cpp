@@ -1,8 +1,8 @@
-#include "toolkit/sound/headless/headless_sound.hpp"
+#include "toolkit/testing/scheduled_sound.hpp"
 
 #include <algorithm>
 
-namespace toolkit::headless {
+namespace toolkit::testing {
 
 void ScheduledSound::sound(int freq, int duration_ms, bool new_cue, Clock::duration after) {
     const auto now = Clock::now();
@@ -24,4 +24,4 @@ void ScheduledSound::drop_unfinished(Clock::time_point now) {
         }));
 }
 
-}  // namespace toolkit::headless
+}  // namespace toolkit::testing

@@ -8,7 +8,7 @@
 
 #include "toolkit/sound/sound_output.hpp"
 
-namespace toolkit::headless {
+namespace toolkit::testing {
 
 class ScheduledSound final : public SoundOutput {
   public:
@@ -38,4 +38,4 @@ class ScheduledSound final : public SoundOutput {
     std::shared_ptr<Record> record_;
 };
 
-}  // namespace toolkit::headless
+}  // namespace toolkit::testing
