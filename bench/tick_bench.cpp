@@ -1,6 +1,8 @@
 // The work of one tick (step, redraw, paint of the window's picture) at several lengths.
 #include <benchmark/benchmark.h>
 
+#include <vector>
+
 #include "board.hpp"
 #include "support/allocation_count.hpp"
 #include "toolkit/paint/paint.hpp"
@@ -56,6 +58,34 @@ void BM_TickOnScreen(benchmark::State& state) {
 BENCHMARK(BM_TickOnScreen)
     ->ArgsProduct({{3, 100, 597}, {100, 150}})
     ->ArgNames({"cells", "scale%"})
+    ->Unit(benchmark::kMicrosecond);
+
+// The same tick as the window meets it: after 100 ms asleep, with the caches taken by whatever
+// else ran. A pass over memory larger than the last-level cache stands for the rest of the
+// machine, outside the timing.
+void BM_TickOnScreenCold(benchmark::State& state) {
+    Bench bench(static_cast<int>(state.range(0)));
+    toolkit::PixelBuffer screen = Bench::screen(600, 400);
+    bench.painter.paint_changes(bench.game.canvas, screen.pixels(), true);
+    bench.game.canvas.forget_changes();
+    std::vector<unsigned char> elsewhere(64u << 20);
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (std::size_t at = 0; at < elsewhere.size(); at += 64) {
+            elsewhere[at] = static_cast<unsigned char>(elsewhere[at] + 1);
+        }
+        benchmark::ClobberMemory();
+        state.ResumeTiming();
+        bench.redraw_in_turns();
+        bench.painter.paint_changes(bench.game.canvas, screen.pixels(), false);
+        bench.game.canvas.forget_changes();
+    }
+}
+BENCHMARK(BM_TickOnScreenCold)
+    ->Arg(3)
+    ->Arg(597)
+    ->ArgName("cells")
+    ->Iterations(300)
     ->Unit(benchmark::kMicrosecond);
 
 void BM_StepAndRedrawOnly(benchmark::State& state) {
