@@ -6,12 +6,13 @@
 if(EXISTS /usr/share/nodejs/acorn)
   set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
 endif()
-# Optimised for speed across the whole program at link time: a tick of a 597-cell snake takes
-# 88 us so under node (bench/page_paint_bench.cpp), where at -Os it took 446 us. The page is
-# 144 KB so before gamepads, 149 KB with them (152 KB at -O3 without the link's optimisation
-# before them).
-set(CMAKE_CXX_FLAGS_RELEASE "-O3 -flto=full -DNDEBUG")
-set(CMAKE_EXE_LINKER_FLAGS_RELEASE "-O3 -flto=full")
+# Optimised across the whole program at link time, for speed as each file is compiled and for
+# size as they are joined: under node (bench/page_paint_bench.cpp) a tick takes 4.7 us with 3
+# cells and 25 us with 597, where -O3 throughout took 4.6 and 22 us for a page of 163 KB, and
+# -Os throughout 17 and 152 us. The page is 149 KB so, with emmalloc, whose code is a third of
+# dlmalloc's: the game allocates nothing a tick once it runs.
+set(CMAKE_CXX_FLAGS_RELEASE "-O2 -flto=full -DNDEBUG")
+set(CMAKE_EXE_LINKER_FLAGS_RELEASE "-Oz -flto=full")
 toolkit_part(window/web web_platform.cpp web_keys.cpp)
 toolkit_part(paint/web web_rasterizer.cpp)
 toolkit_part(sound/web web_audio.cpp)
@@ -42,6 +43,7 @@ set(COILRUN_WEB_LINK_OPTIONS
   -sMINIFY_HTML=0
   -sENVIRONMENT=web
   -sALLOW_MEMORY_GROWTH=1
+  -sMALLOC=emmalloc
   -sEXPORTED_FUNCTIONS=_main,_toolkit_key,_toolkit_pointer,_toolkit_repaint,_toolkit_step
   -sEXPORTED_RUNTIME_METHODS=ccall
   ${COILRUN_PAGE_PRE_JS}
