@@ -51,7 +51,7 @@ toolkit_part(sound/sdl sdl_sound_device.cpp)
 target_link_libraries(toolkit_sound_sdl PRIVATE PkgConfig::SDL2)
 toolkit_part(pads/sdl sdl_pads.cpp)
 target_link_libraries(toolkit_pads_sdl PRIVATE PkgConfig::SDL2)
-toolkit_part(window/x11 x11_pixels.cpp x11_server.cpp x11_platform.cpp)
+toolkit_part(window/x11 x11_pixels.cpp x11_server.cpp x11_properties.cpp x11_platform.cpp)
 target_link_libraries(toolkit_window_x11 PRIVATE PkgConfig::X11)
 toolkit_part(window/wayland wayland_xkb_keys.cpp wayland_shm_buffers.cpp wayland_keyboard.cpp
              wayland_connection.cpp wayland_window.cpp wayland_platform.cpp)

@@ -6,7 +6,7 @@ toolkit_part(paint/gdi gdi_rasterizer.cpp)
 toolkit_part(sound/wasapi wasapi_sound_device.cpp)
 # XInput is loaded at run time, the one of three the system has: nothing is linked.
 toolkit_part(pads/xinput xinput_pads.cpp)
-toolkit_part(system/win32 win32_dib_section.cpp win32_handles.cpp)
+toolkit_part(system/win32 win32_dib_section.cpp win32_handles.cpp end_requests.cpp)
 toolkit_part(choices windows.cpp)
 set(COILRUN_SYSTEM_OBJECTS)
 set(COILRUN_SYSTEM_LIBRARIES user32 gdi32 ole32)

@@ -7,10 +7,10 @@
 #include <dbt.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <deque>
 
+#include "toolkit/system/win32/end_requests.hpp"
 #include "toolkit/system/win32/win32_dib_section.hpp"
 #include "toolkit/system/win32/win32_handles.hpp"
 #include "toolkit/window/win32/win32_keys.hpp"
@@ -30,30 +30,6 @@ constexpr DWORD kExStyle = 0;
 constexpr UINT kBaseDpi = 96;
 // The icon the resource script gives the exe.
 constexpr int kIconResource = 1;
-
-// Set by a console's Ctrl+C or close, or the session ending: the loop's wait wakes on the
-// event, and the loop ends as on a signal elsewhere.
-std::atomic<bool> end_asked{false};
-HANDLE end_event = nullptr;
-
-void ask_to_end() {
-    end_asked = true;
-    SetEvent(end_event);
-}
-
-BOOL WINAPI on_console_event(DWORD event) {
-    switch (event) {
-        case CTRL_C_EVENT:
-        case CTRL_BREAK_EVENT:
-        case CTRL_CLOSE_EVENT:
-        case CTRL_LOGOFF_EVENT:
-        case CTRL_SHUTDOWN_EVENT:
-            ask_to_end();
-            return TRUE;
-        default:
-            return FALSE;
-    }
-}
 
 // A waitable timer that comes back on time: the default 15.6 ms clock would make each 100 ms
 // wait some 108 ms. Windows before 10 1803 refuses the flag, and gets a plain one.
@@ -96,7 +72,7 @@ class Win32Platform final : public Platform {
     void show() override { ShowWindow(window_.get(), SW_SHOWNORMAL); }
 
     void wait(int timeout_ms) override;
-    bool end_requested() const override { return end_asked; }
+    bool end_requested() const override { return win32::EndRequests::arrived(); }
     bool focused() const override { return active_; }
     std::optional<std::string> lost() const override { return std::nullopt; }
 
@@ -152,10 +128,7 @@ ATOM register_class(const std::wstring& name, const Colour& background) {
 }
 
 Win32Platform::Win32Platform(const Application& application) {
-    if (end_event == nullptr) {
-        end_event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-        SetConsoleCtrlHandler(on_console_event, TRUE);
-    }
+    win32::EndRequests::watch();
     // The manifest makes the process per-monitor aware; where it did not take, this may. A
     // refusal is no error: the process may be aware already.
     SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
@@ -231,7 +204,7 @@ LRESULT Win32Platform::handle(UINT message, WPARAM w, LPARAM l) {
             return TRUE;
         case WM_ENDSESSION:
             if (w != FALSE) {
-                ask_to_end();
+                win32::EndRequests::ask();
             }
             return 0;
         default:
@@ -323,7 +296,7 @@ void Win32Platform::dispatch_messages() {
     MSG message;
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
         if (message.message == WM_QUIT) {
-            ask_to_end();
+            win32::EndRequests::ask();
             continue;
         }
         DispatchMessageW(&message);
@@ -331,8 +304,8 @@ void Win32Platform::dispatch_messages() {
 }
 
 void Win32Platform::wait(int timeout_ms) {
-    if (!events_arrived() && !end_asked && timeout_ms != 0) {
-        HANDLE waited[] = {end_event, timer_.get()};
+    if (!events_arrived() && !win32::EndRequests::arrived() && timeout_ms != 0) {
+        HANDLE waited[] = {win32::EndRequests::event(), timer_.get()};
         DWORD count = 1;
         if (timeout_ms > 0) {
             // Relative, in 100 ns units.

@@ -1,6 +1,6 @@
-// The window on an X server, on Xlib alone: the window and what the desktop reads of it, keys
-// by X's own keysyms, the desktop's scale from Xft.dpi, and the picture's changed rectangles
-// sent with XPutImage and a flush, on a screen of any depth.
+// The window on an X server, on Xlib alone: the window (what the desktop reads of it is in
+// x11_properties.cpp), keys by X's own keysyms, the desktop's scale from Xft.dpi, and the
+// picture's changed rectangles sent with XPutImage and a flush, on a screen of any depth.
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -22,6 +22,7 @@
 #include "toolkit/window/platform.hpp"
 #include "toolkit/window/x11/x11_pixels.hpp"
 #include "toolkit/window/x11/x11_platform.hpp"
+#include "toolkit/window/x11/x11_properties.hpp"
 #include "toolkit/window/x11/x11_server.hpp"
 
 namespace toolkit::x11 {
@@ -160,71 +161,25 @@ X11Platform::~X11Platform() {
 }
 
 void X11Platform::set_properties(const Application& application) {
-    Display* display = display_.get();
-    delete_window_ = atom("WM_DELETE_WINDOW");
-    XSetWMProtocols(display, window_, &delete_window_, 1);
-    const long pid = getpid();
-    XChangeProperty(display, window_, atom("_NET_WM_PID"), XA_CARDINAL, 32, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(&pid), 1);
-    std::string name = application.id.empty() ? application.name : application.id;
-    XClassHint class_hint{name.data(), name.data()};
-    XSetClassHint(display, window_, &class_hint);
-    XWMHints hints{};
-    hints.flags = InputHint | StateHint;
-    hints.input = True;
-    hints.initial_state = NormalState;
-    XSetWMHints(display, window_, &hints);
+    delete_window_ = set_identity(display_.get(), window_, application);
 }
 
 void X11Platform::set_title(const std::string& title) {
-    // WM_NAME and WM_ICON_NAME as compound text, for window managers that predate UTF-8
-    // titles; _NET_WM_NAME as UTF-8 for the rest.
-    Xutf8SetWMProperties(display_.get(), window_, title.c_str(), title.c_str(), nullptr, 0, nullptr,
-                         nullptr, nullptr);
-    const Atom utf8 = atom("UTF8_STRING");
-    for (const char* property : {"_NET_WM_NAME", "_NET_WM_ICON_NAME"}) {
-        XChangeProperty(display_.get(), window_, atom(property), utf8, 8, PropModeReplace,
-                        reinterpret_cast<const unsigned char*>(title.data()),
-                        static_cast<int>(title.size()));
-    }
+    x11::set_title(display_.get(), window_, title);
 }
 
 void X11Platform::set_icon(const Pixels& icon) {
-    // Format 32 properties are C longs, whatever their width; the icon is opaque.
-    std::vector<long> words;
-    words.reserve(static_cast<std::size_t>(icon.width) * icon.height + 2);
-    words.push_back(icon.width);
-    words.push_back(icon.height);
-    for (int y = 0; y < icon.height; ++y) {
-        for (int x = 0; x < icon.width; ++x) {
-            words.push_back(static_cast<long>(icon.at(x, y) | 0xff000000u));
-        }
-    }
-    XChangeProperty(display_.get(), window_, atom("_NET_WM_ICON"), XA_CARDINAL, 32, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(words.data()),
-                    static_cast<int>(words.size()));
+    x11::set_icon(display_.get(), window_, icon);
 }
 
 void X11Platform::set_content_size(Size size, Size minimum) {
     // On a desktop scaled up for a dense screen the picture starts as large as everything else.
     const double scale = xft_scale(display_.get());
-    const Size wanted{static_cast<int>(size.width * scale), static_cast<int>(size.height * scale)};
-    const Size screen = screen_size();
-    size_ = wanted;
-    // Centred, as a new window is placed where the window manager leaves it to the program.
-    const int x = std::max(0, (screen.width - wanted.width) / 2);
-    const int y = std::max(0, (screen.height - wanted.height) / 2);
-    XMoveResizeWindow(display_.get(), window_, x, y, static_cast<unsigned>(wanted.width),
-                      static_cast<unsigned>(wanted.height));
-    XSizeHints hints{};
-    hints.flags = PMinSize | PPosition | PSize;
-    hints.x = x;
-    hints.y = y;
-    hints.width = wanted.width;
-    hints.height = wanted.height;
-    hints.min_width = static_cast<int>(minimum.width * scale);
-    hints.min_height = static_cast<int>(minimum.height * scale);
-    XSetWMNormalHints(display_.get(), window_, &hints);
+    size_ = {static_cast<int>(size.width * scale), static_cast<int>(size.height * scale)};
+    place_centred(
+        display_.get(), window_, size_,
+        {static_cast<int>(minimum.width * scale), static_cast<int>(minimum.height * scale)},
+        screen_size());
 }
 
 Size X11Platform::screen_size() const {
