@@ -80,7 +80,7 @@ enum class PadButton {
 // A gamepad arrived or left, a button of it went down or up, or its left stick moved. Each pad
 // keeps its number from its arrival to its departure; several may be connected at once.
 struct PadEvent {
-    enum class Kind { arrived, left, pressed, released, stick };
+    enum class Kind { arrived, gone, pressed, released, stick };
     Kind kind = Kind::arrived;
     int pad = 0;
     PadButton button = PadButton::south;

@@ -106,7 +106,7 @@ void Coilrun::handle_pad(const toolkit::PadEvent& event) {
     using Kind = toolkit::PadEvent::Kind;
     if (event.kind == Kind::stick) {
         steer_by_stick(event);
-    } else if (event.kind == Kind::left) {
+    } else if (event.kind == Kind::gone) {
         std::erase_if(stick_directions,
                       [&event](const auto& held) { return held.first == event.pad; });
         forget_turn_held_back(event.pad, std::nullopt);

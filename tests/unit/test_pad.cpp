@@ -179,7 +179,7 @@ TEST_F(PadTest, EveryPadOfSixteenSteersAndOnePulledOutLeavesTheGameGoing) {
     }
     // Pulled out with its stick held down: the pad that comes back in its place starts afresh.
     stick(0.0, 1.0, 7);
-    pad(PadEvent::Kind::left, 7);
+    pad(PadEvent::Kind::gone, 7);
     tick();
     EXPECT_TRUE(game.running);
     pad(PadEvent::Kind::arrived, 7);
@@ -195,7 +195,7 @@ TEST_F(PadTest, APadPulledOutMidCueLeavesTheGameGoing) {
     place({{100, 100}, {120, 100}, {120, 120}, {100, 120}, {80, 120}}, Direction::DOWN);
     tick();
     ASSERT_TRUE(toolkit::testing::rumbles_asked(window).size() == 1u);
-    toolkit::testing::queue_pad(window, {PadEvent::Kind::left, 1});
+    toolkit::testing::queue_pad(window, {PadEvent::Kind::gone, 1});
     window.step();
     EXPECT_FALSE(game.running);
     tick();
@@ -250,7 +250,7 @@ TEST(PadWaits, AConnectedPadIsLookedAtWithinATenthOfASecondAndNoneWakesNothing) 
     const int wait = window.step().wait_ms;
     EXPECT_GE(wait, 90);
     EXPECT_LE(wait, 100);
-    toolkit::testing::queue_pad(window, {PadEvent::Kind::left, 4});
+    toolkit::testing::queue_pad(window, {PadEvent::Kind::gone, 4});
     window.step();
     EXPECT_EQ(window.step().wait_ms, -1);
 }

@@ -61,7 +61,7 @@ void PadsInFocus::pass(const PadEvent& event, bool focused, std::vector<PadEvent
             held(event.pad);
             into.push_back(event);
             return;
-        case PadEvent::Kind::left:
+        case PadEvent::Kind::gone:
             std::erase_if(pads_, [&event](const Held& held) { return held.pad == event.pad; });
             into.push_back(event);
             return;

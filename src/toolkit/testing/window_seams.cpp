@@ -81,7 +81,7 @@ class TestPads final : public Pads {
             const PadEvent& event = queued[i];
             if (event.kind == PadEvent::Kind::arrived) {
                 ++connected_;
-            } else if (event.kind == PadEvent::Kind::left) {
+            } else if (event.kind == PadEvent::Kind::gone) {
                 --connected_;
             }
             into.push_back(event);

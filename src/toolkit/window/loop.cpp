@@ -71,7 +71,7 @@ Window::Turn Window::step() {
     }
     // What a pad did since its last read came before what woke the loop now, which follows.
     const bool timers_due = self.timers.due();
-    if (self.pad_reader.due(*self.pads, self.held(), timers_due || !self.events.empty())) {
+    if (self.pad_reader.due(*self.pads, self.held_by_tones(), timers_due || !self.events.empty())) {
         self.read_pads();
     }
     self.platform->take_events(self.events);
@@ -81,19 +81,19 @@ Window::Turn Window::step() {
         return {end, -1};
     }
     self.stop_rumble_unless_focused();
-    self.waited_out_a_hold = self.waited_out_a_hold || self.held();
+    self.waited_out_a_hold = self.waited_out_a_hold || self.held_by_tones();
     // A wake-up that brought nothing for the window, such as the compositor letting go of a
     // buffer, is only that.
-    if (!self.held() && (timers_due || !self.events.empty() || self.owes_a_picture())) {
+    if (!self.held_by_tones() && (timers_due || !self.events.empty() || self.owes_a_picture())) {
         self.show_once();
         self.present_if_changed();
         // What came before a tick fell due counts in that tick, a pad's presses, which are only
         // heard when read, as much as a key's; what woke the loop comes after it.
         self.handle_queued_events(true);
-        if (!self.held() && !self.ending()) {
+        if (!self.held_by_tones() && !self.ending()) {
             self.run_due_timers();
         }
-        if (!self.held() && !self.ending()) {
+        if (!self.held_by_tones() && !self.ending()) {
             self.handle_queued_events(false);
         }
     }
@@ -118,7 +118,7 @@ bool Window::Impl::close_waiting() const {
 // Closing the window or a request to end never waits for a cue; the close itself is handled
 // in its turn behind the events before it.
 void Window::Impl::cut_hold_for_an_ending() {
-    if (held() && (close_waiting() || platform->end_requested() || platform->lost())) {
+    if (held_by_tones() && (close_waiting() || platform->end_requested() || platform->lost())) {
         tone->cut_short();
     }
 }
@@ -153,11 +153,11 @@ void Window::Impl::run_due_timers() {
     timers.run_due(
         [this] {
             timers.fire_next();
-            if (!held()) {
+            if (!held_by_tones()) {
                 present_if_changed();
             }
         },
-        [this] { return !ending() && !held(); });
+        [this] { return !ending() && !held_by_tones(); });
 }
 
 void Window::Impl::handle_queued_events(bool before_timers_only) {
@@ -166,14 +166,14 @@ void Window::Impl::handle_queued_events(bool before_timers_only) {
         merge_piled_up_moves(events);
         waited_out_a_hold = false;
     }
-    for (std::size_t taken = 0; taken < kEventsPerWake && !events.empty() && !closed && !held() &&
+    for (std::size_t taken = 0; taken < kEventsPerWake && !events.empty() && !closed && !held_by_tones() &&
                                 (!before_timers_only || events.front().before_timers);
          ++taken) {
         const DesktopEvent event = std::move(events.front());
         events.pop_front();
         handle(event);
     }
-    if (!held()) {
+    if (!held_by_tones()) {
         present_if_changed();
     }
 }

@@ -31,7 +31,7 @@ struct Window::Impl {
     void handle_pointer(const DesktopEvent& event);
     std::optional<Fit> fit_shown() const;
 
-    bool held() const { return tone->holding().has_value(); }
+    bool held_by_tones() const { return tone->holding().has_value(); }
     void run_due_timers();
     bool close_waiting() const;
     // The first picture, or one the desktop lost or the canvas changed since.

@@ -242,7 +242,7 @@ class SdlPads final : public Pads {
 
     void close(SDL_JoystickID id, std::vector<PadEvent>& into) {
         if (pads_.erase(id) > 0) {
-            into.push_back({PadEvent::Kind::left, id});
+            into.push_back({PadEvent::Kind::gone, id});
         }
         rumbling_ = rumbling_ && !pads_.empty();
     }

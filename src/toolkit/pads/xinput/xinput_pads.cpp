@@ -204,7 +204,7 @@ class XInputPads final : public Pads {
         if (xinput_.get_state(slot, &state) != ERROR_SUCCESS) {
             if (known.connected) {
                 known = {};
-                into.push_back({PadEvent::Kind::left, pad});
+                into.push_back({PadEvent::Kind::gone, pad});
             }
             return false;
         }
