@@ -4,7 +4,8 @@
 # much): every process of the engine's, summed, the game and the reference in turns, after a
 # warm-up past the engine's own start, over several rounds; its share of a core, and how often
 # its threads woke, all of them counted. PAGE, where set, is the page to measure, another
-# build of it say. PAGE_PAD=1 gives the game's page an idle pad, through the end-to-end checks'
+# build of it say; PROBE the probe that reads its pictures, of the Linux build given (build-test's
+# unless set). PAGE_PAD=1 gives the game's page an idle pad, through the end-to-end checks'
 # stand-in getGamepads (tests/e2e/pads/page_pads_stand_in.js), told of by one press. Driven as the end-to-end checks
 # drive each engine (tests/e2e/drivers), at 600 x 400 and a scale of 1.
 # REFERENCE, a page of bench/, is another reference: one-cell-put.html puts its cells as pixels,
@@ -18,11 +19,13 @@ rounds=${2:-3}
 seconds=${3:-8}
 reference=$PWD/bench/${4:-one-cell.html}
 page=${PAGE:-$PWD/build-web/coilrun.html}
+# The probe of the Linux build that reads the pictures: PROBE, else build-test's.
+probe=$(realpath "${PROBE:-build-test/tests/coilrun_probe}")
 [[ -f "$page" ]] || { echo "measure-engines: build the page first (scripts/web-build.sh)" >&2; exit 1; }
 
 for engine in $engines; do
   (
-    source tests/e2e/lib/harness.sh "$page" "$PWD/build-test/tests/coilrun_probe"
+    source tests/e2e/lib/harness.sh "$page" "$probe"
     source tests/e2e/lib/look.sh
     source tests/e2e/drivers/base.sh
     source "tests/e2e/drivers/$engine.sh"

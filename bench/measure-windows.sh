@@ -33,10 +33,8 @@ export COILRUN_WINE_ROOT=$work/wine
 mkdir -p "$COILRUN_WINE_ROOT"
 if [[ ${IDLE_PAD:-} == 1 ]]; then
   # Before Wine's server starts, whose devices load SDL.
-  export COILRUN_WINE_PADS=1 LD_LIBRARY_PATH=$PWD/$linux/tests/pads PAD_FIFO=$work/pad.fifo
-  export PAD_RUMBLES=$work/rumbles
-  mkfifo "$PAD_FIFO"
-  exec 9<>"$PAD_FIFO"
+  export COILRUN_WINE_PADS=1
+  use_stand_in_pad "$linux"
   echo "attach xbox" >&9
 fi
 # The prefix made, and a server left running for the start that is timed.

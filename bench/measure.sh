@@ -5,7 +5,7 @@
 # private PulseAudio server (a null sink, in its own runtime directory), whose own CPU and
 # wake-ups are counted beside the game's, as a player's desktop pays them.
 # IDLE_PAD=1 has an idle gamepad connected all the while, given to the game through the end-to-end
-# checks' stand-in SDL (build-test/tests/pads).
+# checks' stand-in SDL (BUILD_DIR/tests/pads).
 #   bench/measure.sh [BUILD_DIR] [SECONDS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -35,9 +35,7 @@ trap cleanup EXIT
 start_private_x
 use_private_runtime
 if [[ ${IDLE_PAD:-} == 1 ]]; then
-  export LD_LIBRARY_PATH=$PWD/build-test/tests/pads PAD_FIFO=$work/pad.fifo PAD_RUMBLES=$work/rumbles
-  mkfifo "$PAD_FIFO"
-  exec 9<>"$PAD_FIFO"
+  use_stand_in_pad "$build"
 fi
 # Each game started gets its own pad, where one is asked for.
 plug_in_a_pad() { [[ ${IDLE_PAD:-} != 1 ]] || echo "attach xbox" >&9; }

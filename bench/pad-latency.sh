@@ -22,10 +22,8 @@ cleanup() {
 trap cleanup EXIT
 start_private_x
 use_private_runtime
-export SDL_AUDIODRIVER=dummy LD_LIBRARY_PATH=$(realpath "$build")/tests/pads PAD_FIFO=$work/pad.fifo
-export PAD_RUMBLES=$work/rumbles
-mkfifo "$PAD_FIFO"
-exec 9<>"$PAD_FIFO"
+export SDL_AUDIODRIVER=dummy
+use_stand_in_pad "$build"
 echo "attach xbox" >&9
 "$game" 2>"$work/game.log" &
 game_pid=$!

@@ -1,6 +1,10 @@
-# A private X server, and a home, runtime directory and PulseAudio server of the bench's own, so
-# that a figure counts only what the bench started. Sourced by the measuring scripts; the
-# functions write under "$work", and the caller's cleanup ends what xvfb_pid and pulse_pid name.
+# The benchmarks' private session, the suites' own (tests/session/private_session.sh): an X
+# server, a home, runtime folder and PulseAudio server, the stand-in pad, and a weston of the
+# bench's own, so that a figure counts only what the bench started. Sourced by the measuring
+# scripts; the functions write under "$work", and the caller's cleanup ends what xvfb_pid and
+# pulse_pid name.
+
+source "$(dirname "${BASH_SOURCE[0]}")/../tests/session/private_session.sh"
 
 xvfb_pid=
 pulse_pid=
@@ -8,31 +12,26 @@ weston_pid=
 
 # $@: more options for Xvfb.
 start_private_x() {
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp "$@" 3>"$work/display" 2>/dev/null &
-  xvfb_pid=$!
-  for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.05; done
-  export DISPLAY=":$(cat "$work/display")"
+  session_start_x "$work" 1280x1024x24 "$@" || { echo "${0##*/}: the X server did not start" >&2; exit 1; }
+  xvfb_pid=$SESSION_X_PID
 }
 
 # Nothing of the caller's desktop or sound server reaches the game.
 use_private_runtime() {
-  unset SDL_AUDIODRIVER WAYLAND_DISPLAY PULSE_SERVER
-  export HOME=$work/home XDG_RUNTIME_DIR=$work/run
-  mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
-  chmod 700 "$XDG_RUNTIME_DIR"
+  unset SDL_AUDIODRIVER WAYLAND_DISPLAY
+  session_runtime "$work"
 }
 
 # A PulseAudio server with a null sink, in the private runtime directory.
 start_pulse() {
-  mkdir -p "$XDG_RUNTIME_DIR/pulse"
-  pulseaudio --daemonize=no -n --use-pid-file=no --exit-idle-time=-1 \
-    --load="module-native-protocol-unix socket=$XDG_RUNTIME_DIR/pulse/native auth-anonymous=1" \
-    --load="module-null-sink sink_name=null" >"$work/pulse.log" 2>&1 &
-  pulse_pid=$!
-  for _ in $(seq 100); do pactl info >/dev/null 2>&1 && return; sleep 0.05; done
-  echo "${0##*/}: the sound server did not start" >&2
-  exit 1
+  session_start_pulse "module-null-sink sink_name=null" "$work/pulse.log" ||
+    { echo "${0##*/}: the sound server did not start" >&2; exit 1; }
+  pulse_pid=$SESSION_PULSE_PID
 }
+
+# The stand-in SDL of the build measured, its pad driven through $PAD_FIFO (descriptor 9).
+#   use_stand_in_pad BUILD
+use_stand_in_pad() { session_stand_in_pad "$1/tests/pads" "$work" || exit 1; }
 
 stop_pulse() {
   kill "$pulse_pid" 2>/dev/null || true

@@ -93,15 +93,13 @@ start_and_end_without_a_display() { env DISPLAY= WAYLAND_DISPLAY= "$COILRUN"; }
 # it, their output an X window the probe reads.
 start_x() {
   require_tools Xvfb xdotool xwininfo
-  Xvfb -displayfd 3 -screen 0 "2000x1500x${E2E_DEPTH:-24}" -nolisten tcp -noreset 3>"$WORK/display" 2>"$WORK/xvfb.log" &
-  XVFB_PID=$!
-  if ! within 5 file_written "$WORK/display"; then
+  if ! session_start_x "$WORK" "2000x1500x${E2E_DEPTH:-24}" -noreset; then
+    XVFB_PID=$SESSION_X_PID
     echo "e2e: the X server did not start:"
     sed 's/^/    /' "$WORK/xvfb.log"
     exit 1
   fi
-  export DISPLAY=":$(cat "$WORK/display")"
-  unset WAYLAND_DISPLAY
+  XVFB_PID=$SESSION_X_PID
   # A sound device that plays in real time, so cues hold the game as they would for a player.
   export SDL_AUDIODRIVER=${E2E_AUDIODRIVER:-dummy}
 }

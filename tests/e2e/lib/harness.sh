@@ -2,7 +2,7 @@
 # parts, each a file: the end of what a suite started however it ends (teardown.sh), the
 # report of each check and the summary (report.sh), waits with a limit (waits.sh), retries that
 # name their race (retries.sh), checks of time against a baseline taken in the same run
-# (baselines.sh). What the game shows is read by look.sh; how a desktop is reached is a
+# (baselines.sh); the private session the benchmarks share (tests/session/). What the game shows is read by look.sh; how a desktop is reached is a
 # driver's (drivers/).
 # Usage: source harness.sh COILRUN PROBE
 set -euo pipefail
@@ -36,6 +36,7 @@ FAILURES=0
 PASSES=0
 
 HARNESS_DIR=$(dirname "${BASH_SOURCE[0]}")
+source "$HARNESS_DIR/../../session/private_session.sh"
 source "$HARNESS_DIR/teardown.sh"
 source "$HARNESS_DIR/report.sh"
 source "$HARNESS_DIR/waits.sh"

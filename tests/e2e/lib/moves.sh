@@ -118,7 +118,16 @@ refuses_reversal() {
   sleep 0.15
   keys Left
   sleep 0.4
-  [[ "$(segment_rows)" == "5 " && "$(banner_white)" == 0 ]]
+  [[ "$(segment_rows)" == "5 " && "$(banner_white)" == 0 ]] || return 1
+  taken_after_it keys Down
+}
+# What shows that an input which changes nothing arrived at all: the input after it, which
+# COMMAND gives, turns the snake out of row 5. Input reaches the game in the order it is
+# given, so the one before it was taken too, and changed nothing.
+#   taken_after_it COMMAND...
+taken_after_it() {
+  "$@"
+  within 2 off_row_5 || { echo "       nor was the turn after it taken: no input arrived"; return 1; }
 }
 # S held down for a second: the keyboard repeats it, and each repeat flips the sound label,
 # which the probe sees change over and over.
@@ -188,31 +197,34 @@ turns_down() {
 # between; prints the quickest and the slowest, in seconds, or fails when a banner does not
 # come. Up and Left have to land within one tick; a round in which they did not is played
 # again.
+banner_after_the_keys() {
+  keys space
+  sleep 0.15
+  BANNER_KEYS_AT=$EPOCHREALTIME
+  keys Up Left
+  # The fatal tick comes within 100 ms of the keys, the banner 400 ms after it.
+  within 2 game_over_banner_up || { echo "       no banner: Up and Left missed their tick"; return 2; }
+}
+# In BANNER_TIMES: the quickest, the median and the slowest of $1 banners, each timed from the
+# fatal keys.
 banner_times() {
-  local took pressed tries times=()
+  local round times=()
   for round in $(seq "$1"); do
-    for tries in 1 2 3; do
-      keys space
-      sleep 0.15
-      pressed=$EPOCHREALTIME
-      keys Up Left
-      # The fatal tick comes within 100 ms of the keys, the banner 400 ms after it.
-      within 2 game_over_banner_up && break
-      ((tries < 3)) || { echo "no banner in round $round"; return 1; }
-    done
-    took=$(seconds_since "$pressed")
-    times+=("$took")
+    until_brought_about 3 "$RACE_QUICK_TURN" banner_after_the_keys ||
+      { echo "       no banner in round $round"; return 1; }
+    times+=("$(seconds_since "$BANNER_KEYS_AT")")
     sleep 0.3
   done
-  printf '%s\n' "${times[@]}" | sort -n | awk '{ t[NR] = $1 } END { print t[1], t[int((NR + 1) / 2)], t[NR] }'
+  BANNER_TIMES=$(printf '%s\n' "${times[@]}" | sort -n |
+    awk '{ t[NR] = $1 } END { print t[1], t[int((NR + 1) / 2)], t[NR] }')
 }
 # The banner comes after the game-over cue has held the game its 400 ms, never before, and
 # within what a player notices of the end of the cue; that is asked of the median, as a
 # compositor on a busy machine may show one frame late. Prints what it saw.
 banners_follow_their_cues() {
-  local times quickest median slowest
-  times=$(banner_times "$1") || { echo "       $times"; return 1; }
-  read -r quickest median slowest <<<"$times"
+  local quickest median slowest
+  banner_times "$1" || return 1
+  read -r quickest median slowest <<<"$BANNER_TIMES"
   echo "       banners $quickest to $slowest s after the fatal keys, $median s the median; at most $(banner_limit) s"
   not_under "$quickest" 0.38 && under "$median" "$(banner_limit)"
 }
@@ -228,15 +240,14 @@ game_over_now() {
 no_stream_of_the_game() { [[ -z "$(pactl list short sink-inputs 2>/dev/null)" ]]; }
 a_stream_of_the_game() { ! no_stream_of_the_game; }
 # A game over after which CHECK holds within SECONDS; Up and Left that miss their tick are
-# pressed again, three tries in all.   game_over_until SECONDS CHECK...
-game_over_until() {
+# pressed again, three tries in all, each past the first recorded.
+#   game_over_until SECONDS CHECK...
+game_over_until() { until_brought_about 3 "$RACE_QUICK_TURN" game_over_then "$@"; }
+game_over_then() {
   local seconds=$1
   shift
-  for _ in 1 2 3; do
-    game_over_now
-    within "$seconds" "$@" && return 0
-  done
-  return 1
+  game_over_now
+  within "$seconds" "$@" || return 2
 }
 # A game over whose cue the sound server was given.
 cue_started() { game_over_until 0.6 a_stream_of_the_game; }

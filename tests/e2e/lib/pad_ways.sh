@@ -4,12 +4,8 @@
 # pad_stick N X Y (each from -1 to 1, down positive), plug_in xbox|plain, pull_out N, and what
 # was asked of the pads' motors, a line each (rumbles_asked).
 if [[ $PADS == sdl ]]; then
-  [[ -f "$STAND_IN/libSDL2-2.0.so.0" ]] || { echo "FAIL - no stand-in SDL in $STAND_IN"; exit 1; }
-  export LD_LIBRARY_PATH=$STAND_IN${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}
-  export PAD_FIFO=$WORK/pad.fifo PAD_RUMBLES=$WORK/rumbles
-  mkfifo "$PAD_FIFO"
-  # Held open both ways, so that neither end waits for the other.
-  exec 9<>"$PAD_FIFO"
+  # The private session's stand-in pad, driven on descriptor 9.
+  session_stand_in_pad "$STAND_IN" "$WORK" || { echo "FAIL - no stand-in SDL in $STAND_IN"; exit 1; }
   pad() { echo "$*" >&9; }
   # SDL's numbers for a controller's buttons, as the stand-in's Xbox pad has them.
   declare -A BUTTON=([south]=0 [back]=4 [start]=6 [up]=11 [down]=12 [left]=13 [right]=14)
@@ -20,6 +16,8 @@ if [[ $PADS == sdl ]]; then
   }
   pull_out() { pad detach "$1"; }
   attach() { pad attach "$1"; }
+  # How many times a pad was opened by the program (or, under Wine, by its bus driver).
+  pads_opened() { wc -l <"$PAD_OPENS" 2>/dev/null || echo 0; }
   # Timed by the stand-in itself, as a thumb times them.
   pad_moves() {
     local n=$1 button down ms lines=
@@ -49,6 +47,8 @@ else
   pad_stick() { pads_js "axis($1, 0, $2)" >/dev/null; pads_js "axis($1, 1, $3)" >/dev/null; }
   pull_out() { pads_js "detach($1)" >/dev/null; }
   attach() { harness_up; pads_js "attach('$1')" >/dev/null; }
+  # How many pads the page knows now.
+  pads_opened() { run_script "return Object.keys(Toolkit.padsKnown || {}).length"; }
   # Timed by the page's own timers, as a thumb times them.
   pad_moves() {
     local n=$1 steps=
@@ -81,13 +81,17 @@ fi
 STANDS_IN=
 [[ $PADS == stand_in ]] && STANDS_IN=" (a stand-in navigator.getGamepads)"
 
-# A pad plugged in, and the time a player takes to reach for it: the game opens it when it next
-# reads its pads, and what a pad does before that is no one's.
+# A pad plugged in, and the time a player takes to reach for it: what a pad does before the
+# game has opened it is no one's, so the check goes on once the game has.
+opened_more_than() { (($(pads_opened) > $1)); }
 plug_in() {
+  local before
+  before=$(pads_opened)
   attach "$1"
-  sleep 0.3
-  # Wine's bus driver starts SDL, and so the stand-in's pads, only once the exe first asks for
-  # pads, and then tells the exe's XInput through Wine's own devices, at their pace.
+  within 3 opened_more_than "$before" || echo "       the pad was not opened within 3 s"
+  # Under Wine the one who opens it is Wine's bus driver, which starts SDL, and so the
+  # stand-in's pads, only once the exe first asks for pads; it then tells the exe's XInput
+  # through Wine's own devices, at their pace, which nothing outside the exe sees.
   [[ $DRIVER != wine ]] || sleep 1.5
 }
 

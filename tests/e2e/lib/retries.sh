@@ -20,12 +20,15 @@ RACE_EAT_THEN_TURN="food is laid at random, Up and Left have to land within one 
 RETRIED=()
 # Games that did not end cleanly when stopped (drivers/base.sh notes them).
 UNCLEAN=()
+# Inside a check that retry tries again, until_brought_about makes no tries of its own: the
+# check's tries are the only ones, each recorded, none hidden inside another.
+IN_A_RETRY=0
 retry() {
   local name=$1 tries=$2 race=$3 try
   shift 3
   RUNNING_CHECK=$(on_desktop "$name")
   for try in $(seq "$tries"); do
-    if "$@"; then
+    if IN_A_RETRY=1 "$@"; then
       pass "$name (try $try of $tries)"
       ((try == 1)) || RETRIED+=("$name: $try tries ($race)")
       return
@@ -37,12 +40,13 @@ retry() {
 
 # Runs a check up to $1 times while it answers 2: it could not bring about what it looks at
 # (an eat, a game over) for a race of the tick's, and says so. Any other failure fails at once:
-# what it then looked at was wrong.
+# what it then looked at was wrong. Inside a retry, once, answering 2 as a failure of that try.
 # Every try past the first is noted, with the race $2 names, for the summary.
 #   until_brought_about TRIES RACE CHECK...
 until_brought_about() {
   local tries=$1 race=$2 status try
   shift 2
+  ((IN_A_RETRY == 0)) || tries=1
   for try in $(seq "$tries"); do
     status=0
     "$@" || status=$?
@@ -51,7 +55,7 @@ until_brought_about() {
       return "$status"
     fi
   done
-  RETRIED+=("$RUNNING_CHECK: $tries tries, none brought it about ($race)")
+  ((tries == 1)) || RETRIED+=("$RUNNING_CHECK: $tries tries, none brought it about ($race)")
   return 1
 }
 

@@ -9,6 +9,8 @@
 //   axis N A V           its axis A at V, from -32768 to 32767
 //   hat N H V            its hat H at SDL's hat value V
 //   wait MS              the next line only MS milliseconds on, timed here, as a thumb times it
+// Each pad the program opens is written to $PAD_OPENS, "opened ID" a line (SDL's instance ID),
+// so that a check knows the pad is the program's before it presses anything on it.
 // What is asked of a pad's motors is written to $PAD_RUMBLES: "N low high" a line. As a
 // kernel's events wait to be read, each change waits here for SDL to read the pad, and each
 // reading of it takes one, in the order they came; when the program pumps SDL's events, all
@@ -84,6 +86,20 @@ std::size_t changes_waiting() {
     return waiting;
 }
 
+// The stand-in's own hold on a pad it attaches is none of the program's.
+thread_local bool attaching = false;
+
+void tell_opened(int index) {
+    const char* path = std::getenv("PAD_OPENS");
+    if (path == nullptr || attaching) {
+        return;
+    }
+    if (FILE* out = std::fopen(path, "a")) {
+        std::fprintf(out, "opened %d\n", static_cast<int>(SDL_JoystickGetDeviceInstanceID(index)));
+        std::fclose(out);
+    }
+}
+
 int SDLCALL write_rumble(void* userdata, Uint16 low, Uint16 high) {
     if (const char* path = std::getenv("PAD_RUMBLES")) {
         if (FILE* out = std::fopen(path, "a")) {
@@ -133,7 +149,9 @@ void attach(const std::string& kind) {
         return;
     }
     const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(index);
+    attaching = true;
     SDL_Joystick* held = SDL_JoystickOpen(index);
+    attaching = false;
     const std::lock_guard<std::recursive_mutex> lock(pads_lock);
     pads[n].id = id;
     pads[n].held = held;
@@ -232,6 +250,24 @@ DECLSPEC void SDLCALL SDL_PumpEvents(void) {
         update();
     }
     pump();
+}
+
+DECLSPEC SDL_GameController* SDLCALL SDL_GameControllerOpen(int index) {
+    static const auto open = real<SDL_GameController* (*)(int)>("SDL_GameControllerOpen");
+    SDL_GameController* opened = open(index);
+    if (opened != nullptr) {
+        tell_opened(index);
+    }
+    return opened;
+}
+
+DECLSPEC SDL_Joystick* SDLCALL SDL_JoystickOpen(int index) {
+    static const auto open = real<SDL_Joystick* (*)(int)>("SDL_JoystickOpen");
+    SDL_Joystick* opened = open(index);
+    if (opened != nullptr) {
+        tell_opened(index);
+    }
+    return opened;
 }
 
 // With $PAD_REFUSE set, SDL's joysticks cannot start, as on a system whose SDL was built

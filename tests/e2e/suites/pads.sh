@@ -88,7 +88,8 @@ south_in_play_does_nothing() {
   local column
   column=$(head_in_row_5)
   echo "       South at column 12 or past: the head at column ${column:-none}"
-  [[ -n "$column" ]] && ((column >= 13)) && [[ "$(segment_count)" -ge 3 ]]
+  [[ -n "$column" ]] && ((column >= 13)) && [[ "$(segment_count)" -ge 3 ]] || return 1
+  taken_after_it keys Down
 }
 retry_pad "South in play throws nothing away" 3 "$RACE_STEP" south_in_play_does_nothing
 start_in_play_restarts() {

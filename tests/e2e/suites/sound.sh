@@ -70,7 +70,8 @@ closing_cuts_the_cue_short() {
   within 2 no_stream_of_the_game || return 1
   before=$(recorded)
   game_over_now
-  sleep 0.25 # the fatal step has come, and the cue's 300 Hz tone, queued a little ahead, sounds
+  # The fatal step has come and the cue's first tone is sounding: its stream is open.
+  within 1 a_stream_of_the_game || { echo "       Up and Left missed their tick: no cue began"; return 2; }
   close_window
   await_end 3 "$EPOCHREALTIME" && [[ $ENDED_STATUS == 0 ]] || return 1
   sleep 0.5

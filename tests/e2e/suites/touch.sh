@@ -168,7 +168,14 @@ almost_a_cell_turns_nothing() {
   finger_up
   sleep 0.4
   echo "       drawn $short CSS pixels down, a cell being $(cell_css)"
-  [[ "$(segment_rows)" == "5 " ]]
+  [[ "$(segment_rows)" == "5 " ]] || return 1
+  taken_after_it stroke_down
+}
+# A finger drawn two cells down: the snake turns down.
+stroke_down() {
+  finger_down_on 300 300
+  finger_by 0 "$(leg)"
+  finger_up
 }
 
 quick_stroke_ends_and_a_tap_restarts() {
@@ -212,7 +219,9 @@ tap_in_play_changes_nothing() {
   echo "       the food at $food, then $food_after; the head in column $head, then $head_after"
   [[ "$(segment_rows)" == "5 " && "$(banner_white)" == 0 && "$(sound_label_pixels)" == "$on" ]] &&
     [[ -n "$food" && "$food_after" == "$food" && -n "$head" && -n "$head_after" ]] &&
-    awk -v a="$head" -v b="$head_after" 'BEGIN { d = (b - a + 30) % 30; exit !(d >= 3 && d <= 15) }'
+    awk -v a="$head" -v b="$head_after" 'BEGIN { d = (b - a + 30) % 30; exit !(d >= 3 && d <= 15) }' ||
+    return 1
+  taken_after_it stroke_down
 }
 
 # What the page's Web Audio is: "none" before anything woke it, then as the browser says.
