@@ -1,8 +1,15 @@
 #!/usr/bin/env bash
 # Closing the window at any moment, even while a cue holds the game, ends it at once with 0.
 source "$(dirname "$0")/../lib/desktop_suite.sh" "$@"
+source "$(dirname "$0")/../lib/pulse.sh"
+tear_down_with stop_sound_server
 
 start_x
+# A sound server of the suite's own, its sink read at a sound card's pace: the
+# probe sees a cue begin as its stream opens.
+start_sound_server || exit 1
+export PULSE_SERVER=unix:$XDG_RUNTIME_DIR/pulse/native
+unset SDL_AUDIODRIVER
 start_game
 measure_baselines start_game
 stop_game
@@ -32,10 +39,11 @@ done
 during_the_game_over_cue() {
   start_game
   game_over_now
-  sleep 0.15  # the game-over step has come and its 400 ms cue is playing
+  # The game-over step has come and its 400 ms cue is playing: its stream is open.
+  within 1 a_stream_of_the_game || { echo "       Up and Left missed their tick: no cue began"; stop_game; return 2; }
   close_and_time
 }
 check "closing during the game-over cue ends the game as fast as a plain close" \
-  during_the_game_over_cue
+  until_brought_about 3 "$RACE_QUICK_TURN" during_the_game_over_cue
 
 finish
