@@ -3,13 +3,15 @@
 # - the game (src/game, src/display, src/controls, src/app) includes only the toolkit's public
 #   headers (include/toolkit), and the toolkit, its page scripts too, names nothing of the game;
 # - frames/ (frames and their pixels) includes only itself, and drivers/ (what a table of
-#   drivers is) nothing of the toolkit: both lie under everything else;
+#   drivers is) and clock/ (the milliseconds until a time) nothing of the toolkit: they lie
+#   under everything else;
 # - system/ includes only itself, frames/ and the public headers;
 # - a subsystem's core (the files of src/toolkit/window, paint, sound, pads) includes the other
-#   cores, frames/, drivers/ and its own null driver (its headless/), which it chooses itself;
-#   never another driver, system/ or the test seams;
+#   cores, frames/, drivers/, clock/ and its own null driver (its headless/), which it chooses
+#   itself; never another driver, system/ or the test seams; and no two cores include each
+#   other;
 # - a driver (a folder inside a subsystem) includes only its own folder, its subsystem's core,
-#   frames/, drivers/, system/ and the public headers;
+#   frames/, drivers/, clock/, system/ and the public headers;
 # - only the testing library (src/toolkit/testing) includes the test seams' header;
 # - each part of the toolkit the build makes is one folder (toolkit_part in the CMake files).
 # Only the drivers' tables of each system (src/toolkit/choices) and the testing library reach
@@ -63,6 +65,7 @@ only_includes() {
 check_bottom() {
   only_includes "of frames/" "toolkit/frames/*" $(sources_in src/toolkit/frames)
   only_includes "of drivers/" "" $(sources_in src/toolkit/drivers)
+  only_includes "of clock/" "" $(sources_in src/toolkit/clock)
   only_includes "of system/" "toolkit/system/*|toolkit/frames/*" $(sources_in src/toolkit/system)
 }
 
@@ -71,9 +74,18 @@ check_cores() {
   cores=$(printf 'toolkit/%s/+([^/])|' "${SUBSYSTEMS[@]}")
   for subsystem in "${SUBSYSTEMS[@]}"; do
     only_includes "of the $subsystem core" \
-      "${cores}toolkit/frames/*|toolkit/drivers/*|toolkit/$subsystem/headless/*" \
+      "${cores}toolkit/frames/*|toolkit/drivers/*|toolkit/clock/*|toolkit/$subsystem/headless/*" \
       src/toolkit/$subsystem/*.[ch]pp
   done
+  # Which cores each core includes, as "A B" lines; a pair both ways is a loop.
+  local pairs a b
+  pairs=$(for subsystem in "${SUBSYSTEMS[@]}"; do
+    includes_of src/toolkit/$subsystem/*.[ch]pp | sed -n "s#^[^:]*:toolkit/\([a-z]*\)/[^/]*\$#$subsystem \1#p"
+  done | sort -u)
+  while read -r a b; do
+    [[ -n "$a" && "$a" != "$b" ]] && grep -qx "$b $a" <<<"$pairs" && [[ "$a" < "$b" ]] &&
+      fail "the $a and $b cores include each other"
+  done <<<"$pairs"
 }
 
 check_drivers() {
@@ -82,7 +94,7 @@ check_drivers() {
     driver=${driver%/}
     subsystem=$(basename "$(dirname "$driver")")
     only_includes "a $subsystem driver" \
-      "toolkit/${driver#src/toolkit/}/*|toolkit/$subsystem/+([^/])|toolkit/frames/*|toolkit/drivers/*|toolkit/system/*" \
+      "toolkit/${driver#src/toolkit/}/*|toolkit/$subsystem/+([^/])|toolkit/frames/*|toolkit/drivers/*|toolkit/clock/*|toolkit/system/*" \
       $(sources_in "$driver")
   done
 }
@@ -123,5 +135,5 @@ check_cores
 check_drivers
 check_seams
 check_parts
-((status == 0)) && echo "ok - the game sees only the toolkit's public headers, the toolkit names nothing of the game, every include runs down (no core includes another's driver, each driver only its core, frames/, drivers/ and system/), each part is one folder, and only the testing library includes the seams"
+((status == 0)) && echo "ok - the game sees only the toolkit's public headers, the toolkit names nothing of the game, every include runs down (no core includes another's driver, no two cores each other, each driver only its core, system/ and what lies below), each part is one folder, and only the testing library includes the seams"
 exit "$status"

@@ -50,6 +50,8 @@ crossing "system/ including a core" src/toolkit/system/posix/end_signals.cpp \
 crossing "system/ including the painter" src/toolkit/system/win32/win32_dib_section.hpp \
   '#include "toolkit/paint/paint.hpp"'
 crossing "frames/ including a core" src/toolkit/frames/pixels.cpp '#include "toolkit/paint/paint.hpp"'
+crossing "two cores including each other" src/toolkit/pads/pad_reader.cpp \
+  '#include "toolkit/window/platform.hpp"'
 crossing "a core including another subsystem's null driver" src/toolkit/window/window.cpp \
   '#include "toolkit/pads/headless/no_pads.hpp"'
 crossing "a part of the toolkit of two folders" cmake/Linux.cmake \

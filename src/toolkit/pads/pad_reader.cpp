@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "toolkit/window/ms_until.hpp"
+#include "toolkit/clock/ms_until.hpp"
 
 namespace toolkit {
 

@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "toolkit/window/event_merging.hpp"
-#include "toolkit/window/ms_until.hpp"
+#include "toolkit/clock/ms_until.hpp"
 #include "toolkit/window/window_impl.hpp"
 
 namespace toolkit {

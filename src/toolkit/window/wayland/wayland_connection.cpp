@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "toolkit/window/ms_until.hpp"
+#include "toolkit/clock/ms_until.hpp"
 
 namespace toolkit::wayland {
 

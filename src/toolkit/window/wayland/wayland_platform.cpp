@@ -10,7 +10,7 @@
 #include <utility>
 
 #include "toolkit/system/posix/end_signals.hpp"
-#include "toolkit/window/ms_until.hpp"
+#include "toolkit/clock/ms_until.hpp"
 #include "toolkit/window/platform.hpp"
 #include "toolkit/window/wayland/wayland_connection.hpp"
 #include "toolkit/window/wayland/wayland_platform.hpp"
