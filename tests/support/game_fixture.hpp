@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "game/coilrun.hpp"
-#include "toolkit/paint/paint.hpp"
 #include "toolkit/frames/pixels.hpp"
+#include "toolkit/paint/paint.hpp"
 #include "toolkit/testing.hpp"
 #include "toolkit/window.hpp"
 

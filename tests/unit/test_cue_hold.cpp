@@ -8,9 +8,9 @@
 
 #include "support/scripted_sound_device.hpp"
 #include "support/skips.hpp"
-#include "toolkit/testing/scheduled_sound.hpp"
 #include "toolkit/sound/sound_output.hpp"
 #include "toolkit/testing.hpp"
+#include "toolkit/testing/scheduled_sound.hpp"
 #include "toolkit/tone.hpp"
 #include "toolkit/window.hpp"
 

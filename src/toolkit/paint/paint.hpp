@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "toolkit/canvas.hpp"
-#include "toolkit/paint/fit.hpp"
 #include "toolkit/frames/pixels.hpp"
+#include "toolkit/paint/fit.hpp"
 #include "toolkit/paint/rasterizer.hpp"
 
 namespace toolkit {

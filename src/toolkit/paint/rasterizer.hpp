@@ -6,8 +6,8 @@
 
 #include "toolkit/canvas.hpp"
 #include "toolkit/drivers/driver_table.hpp"
-#include "toolkit/paint/fit.hpp"
 #include "toolkit/frames/pixels.hpp"
+#include "toolkit/paint/fit.hpp"
 
 namespace toolkit {
 

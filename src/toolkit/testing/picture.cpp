@@ -1,5 +1,5 @@
-#include "toolkit/paint/paint.hpp"
 #include "toolkit/frames/pixels.hpp"
+#include "toolkit/paint/paint.hpp"
 #include "toolkit/testing.hpp"
 
 namespace toolkit::testing {

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "toolkit/window/event_merging.hpp"
 #include "toolkit/clock/ms_until.hpp"
+#include "toolkit/window/event_merging.hpp"
 #include "toolkit/window/window_impl.hpp"
 
 namespace toolkit {
@@ -166,8 +166,9 @@ void Window::Impl::handle_queued_events(bool before_timers_only) {
         merge_piled_up_moves(events);
         waited_out_a_hold = false;
     }
-    for (std::size_t taken = 0; taken < kEventsPerWake && !events.empty() && !closed && !held_by_tones() &&
-                                (!before_timers_only || events.front().before_timers);
+    for (std::size_t taken = 0;
+         taken < kEventsPerWake && !events.empty() && !closed && !held_by_tones() &&
+         (!before_timers_only || events.front().before_timers);
          ++taken) {
         const DesktopEvent event = std::move(events.front());
         events.pop_front();

@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <utility>
 
-#include "toolkit/system/posix/end_signals.hpp"
 #include "toolkit/clock/ms_until.hpp"
+#include "toolkit/system/posix/end_signals.hpp"
 #include "toolkit/window/platform.hpp"
 #include "toolkit/window/wayland/wayland_connection.hpp"
 #include "toolkit/window/wayland/wayland_platform.hpp"

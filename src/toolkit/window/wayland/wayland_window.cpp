@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <optional>
 
-#include "toolkit/system/posix/stderr_capture.hpp"
 #include "toolkit/system/posix/handle_owners.hpp"
+#include "toolkit/system/posix/stderr_capture.hpp"
 
 namespace toolkit::wayland {
 
