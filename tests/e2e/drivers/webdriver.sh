@@ -47,6 +47,7 @@ open_session() {
     kill -0 "$DRIVER_PID" 2>/dev/null && return 1
     ((try < 3)) || return 1
     echo "       $name ended as it started; again on another port"
+    RETRIED+=("$name started again on another port: it ended as it started, its port taken")
   done
   SESSION=$(webdriver POST /session "{\"capabilities\": $capabilities}" |
     sed -n 's/.*"sessionId":"\([^"]*\)".*/\1/p')
