@@ -23,6 +23,8 @@ session_file_written() { [[ -s "$1" ]]; }
 session_start_x() {
   local folder=$1 screen=$2
   shift 2
+  # Gone first: a file left by an X server started before would be read as this one's number.
+  rm -f "$folder/display"
   Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp "$@" 3>"$folder/display" 2>"$folder/xvfb.log" &
   SESSION_X_PID=$!
   session_waits_for 5 session_file_written "$folder/display" || return 1
