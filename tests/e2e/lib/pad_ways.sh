@@ -47,8 +47,7 @@ else
   pad_stick() { pads_js "axis($1, 0, $2)" >/dev/null; pads_js "axis($1, 1, $3)" >/dev/null; }
   pull_out() { pads_js "detach($1)" >/dev/null; }
   attach() { harness_up; pads_js "attach('$1')" >/dev/null; }
-  # How many pads the page knows now.
-  pads_opened() { run_script "return Object.keys(Toolkit.padsKnown || {}).length"; }
+
   # Timed by the page's own timers, as a thumb times them.
   pad_moves() {
     local n=$1 steps=
@@ -83,9 +82,12 @@ STANDS_IN=
 
 # A pad plugged in, and the time a player takes to reach for it: what a pad does before the
 # game has opened it is no one's, so the check goes on once the game has.
+# A page is told of a pad at its first press, as the engines tell of pads to a page, and has
+# nothing to open: its first press is the page's.
 opened_more_than() { (($(pads_opened) > $1)); }
 plug_in() {
   local before
+  [[ $PADS == sdl ]] || { attach "$1"; return; }
   before=$(pads_opened)
   attach "$1"
   within 3 opened_more_than "$before" || echo "       the pad was not opened within 3 s"
@@ -95,9 +97,9 @@ plug_in() {
   [[ $DRIVER != wine ]] || sleep 1.5
 }
 
-# The keys a move presses, as the pad $PAD's buttons: each pressed 40 ms after the one before,
-# as a player's thumb goes from one to the next, held past the next time the game reads its
-# pads, then let go.
+# The keys a move presses, as the pad $PAD's buttons: each pressed 25 ms after the one before,
+# as a quick thumb goes from one to the next (more than a frame apart, so that a page reads
+# them in turn), held past the next time the game reads its pads, then let go.
 PAD=0
 button_for() {
   case $1 in
@@ -114,7 +116,7 @@ keys() {
   local key button moves=() last
   for key; do
     button=$(button_for "$key") || { echo "       no button of the pad plays $key"; return 1; }
-    moves+=("$button" 1 40)
+    moves+=("$button" 1 25)
   done
   last=$((${#moves[@]} - 1))
   moves[last]=150
@@ -123,7 +125,7 @@ keys() {
   done
   pad_moves "$PAD" "${moves[@]}"
   # Played out by the pad's own timer: the check goes on once the pad has let go.
-  sleep "0.$((150 + 40 * ($# - 1)))"
+  sleep "0.$((150 + 25 * ($# - 1)))"
 }
 press_south() {
   pad_button "$PAD" south 1

@@ -56,7 +56,10 @@ done
 check_pad "Left then Up 15 ms apart, heading right, turns the snake up and the game goes on" \
   a_rolled_thumb_turns_up
 
-retry_pad "a tap of Back during the game-over cue switches the sound once the cue ends" 3 \
+# A game over on a pad: Up, then Left 25 ms later as a quick thumb presses them, must land
+# within one tick, which they miss about one time in four. Six tries, each recorded, miss all
+# six about once in 4,000.
+retry_pad "a tap of Back during the game-over cue switches the sound once the cue ends" 6 \
   "$RACE_QUICK_TURN" tap_during_the_cue_counts
 
 
@@ -109,7 +112,7 @@ south_after_the_end_restarts() {
   eventually no_banner_and_a_snake
 }
 no_banner_and_a_snake() { [[ "$(banner_white)" == 0 ]] && has_drawn_a_snake; }
-retry_pad "South on the game-over board starts a new game" 3 "$RACE_QUICK_TURN" south_after_the_end_restarts
+retry_pad "South on the game-over board starts a new game" 6 "$RACE_QUICK_TURN" south_after_the_end_restarts
 
 # S and Shift+S of the keys' check are both Back.
 retry_pad "Back switches the label to \"(S)Sound: OFF\" and back" 3 "$RACE_PRESS" sound_label_toggles
@@ -130,7 +133,7 @@ rumbles_at_the_end() {
   echo "       asked of the pad's motors: $shaken"
   rumbled_and_stopped
 }
-retry_pad "the game's end shakes the pad for its cue, and then stops" 3 "$RACE_QUICK_TURN" rumbles_at_the_end
+retry_pad "the game's end shakes the pad for its cue, and then stops" 6 "$RACE_QUICK_TURN" rumbles_at_the_end
 
 # A second pad, then the first pulled out mid-game: the game goes on, the second steers.
 second_pad_steers_after_the_first_goes() {

@@ -46,7 +46,8 @@ cue_arrives_whole() {
   within 2 no_stream_of_the_game || return 1
   before=$(recorded)
   cue_started || { echo "       no game over in three tries"; return 1; }
-  sleep 1
+  # The cue is over, and all of it mixed, once the game has closed its stream.
+  within 3 no_stream_of_the_game || { echo "       the cue's stream stayed open"; return 1; }
   tones=$(heard_since "$before")
   echo "       heard (start ms, length ms, Hz): $(tr '\n' ';' <<<"$tones")"
   # The game-over cue, back to back: 300 Hz for 200 ms, then 200 Hz for 200 ms.
