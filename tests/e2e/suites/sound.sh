@@ -40,6 +40,7 @@ heard_since() {
   "$TONES" "$WORK/cue.raw"
 }
 recorded() { stat -c %s "$WORK/mixed.raw"; }
+first_tone_heard_since() { heard_since "$1" | awk '$3 > 280 && $3 < 320 { found = 1 } END { exit !found }'; }
 
 cue_arrives_whole() {
   local before tones
@@ -71,8 +72,9 @@ closing_cuts_the_cue_short() {
   within 2 no_stream_of_the_game || return 1
   before=$(recorded)
   game_over_now
-  # The fatal step has come and the cue's first tone is sounding: its stream is open.
+  # The fatal step has come and the cue's first tone is sounding, as the recording hears it.
   within 1 a_stream_of_the_game || { echo "       Up and Left missed their tick: no cue began"; return 2; }
+  within 1 first_tone_heard_since "$before" || { echo "       no 300 Hz tone was heard"; return 2; }
   close_window
   await_end 3 "$EPOCHREALTIME" && [[ $ENDED_STATUS == 0 ]] || return 1
   sleep 0.5
