@@ -1,4 +1,5 @@
 // Windows' drivers: user32, GDI, WASAPI fed by our audio thread, XInput.
+#include "toolkit/pads/headless/no_pads.hpp"
 #include "toolkit/pads/pads.hpp"
 #include "toolkit/pads/xinput/xinput_pads.hpp"
 #include "toolkit/paint/gdi/gdi_rasterizer.hpp"
@@ -34,12 +35,10 @@ std::unique_ptr<SoundOutput> open_wasapi(std::string&) {
 
 const SoundDriver kSounds[] = {{"wasapi", runs_anywhere, open_wasapi}};
 
-std::unique_ptr<Pads> open_xinput(std::string& problem) {
+// A Windows without XInput has no pad to say anything of: keys alone play, and nothing is said.
+std::unique_ptr<Pads> open_xinput(std::string&) {
     std::unique_ptr<Pads> pads = xinput::open_pads();
-    if (!pads) {
-        problem = "no XInput library (xinput1_4, xinput1_3 or xinput9_1_0)";
-    }
-    return pads;
+    return pads ? std::move(pads) : headless::open_no_pads();
 }
 
 const PadDriver kPads[] = {{"xinput", runs_anywhere, open_xinput}};

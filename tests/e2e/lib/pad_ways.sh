@@ -17,7 +17,7 @@ if [[ $PADS == sdl ]]; then
   pull_out() { pad detach "$1"; }
   attach() { pad attach "$1"; }
   # How many times a pad was opened by the program (or, under Wine, by its bus driver).
-  pads_opened() { wc -l <"$PAD_OPENS" 2>/dev/null || echo 0; }
+  pads_opened() { if [[ -f "$PAD_OPENS" ]]; then wc -l <"$PAD_OPENS"; else echo 0; fi; }
   # Timed by the stand-in itself, as a thumb times them.
   pad_moves() {
     local n=$1 button down ms lines=
