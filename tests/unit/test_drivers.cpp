@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <span>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -68,6 +70,24 @@ INSTANTIATE_TEST_SUITE_P(
                                 "a: no device here; b: refused to open; c: did not open"},
                       TableCase{"empty", {}, nullptr, ""}),
     [](const auto& info) { return std::string(info.param.name); });
+
+#ifndef __EMSCRIPTEN__
+// A platform is made in a constructor and throws where it cannot open: the table passes it
+// over with what it said. (The page is built without catching, and none of its drivers throws.)
+TEST(DriverTable, ADriverThatThrowsIsPassedOverWithWhatItSaid) {
+    const std::vector<TestDriver> table = {
+        {"a", toolkit::runs_anywhere,
+         [](std::string&, const std::string&) -> std::unique_ptr<Made> {
+             throw std::runtime_error("the server does not answer");
+         }},
+        {"b", toolkit::runs_anywhere, opens}};
+    std::string skipped;
+    EXPECT_NE(TestDriver::open_first(table, skipped, ""), nullptr);
+    EXPECT_EQ(skipped, "");
+    EXPECT_EQ(TestDriver::open_first(std::span(table).first(1), skipped, ""), nullptr);
+    EXPECT_EQ(skipped, "a: the server does not answer");
+}
+#endif
 
 // A driver that cannot run is never opened.
 TEST(DriverTable, ADriverThatCannotRunIsNotTried) {

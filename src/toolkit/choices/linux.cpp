@@ -52,14 +52,9 @@ std::string x11_cannot_run() {
     return env_set("DISPLAY") ? std::string() : std::string("DISPLAY is not set");
 }
 
-std::unique_ptr<Platform> open_x11(std::string& problem, const Application& application) {
+std::unique_ptr<Platform> open_x11(std::string&, const Application& application) {
     prepare_the_process();
-    try {
-        return x11::open_platform(application);
-    } catch (const WindowError& error) {
-        problem = error.what();
-        return nullptr;
-    }
+    return x11::open_platform(application);
 }
 
 const DesktopDriver kDesktops[] = {

@@ -12,13 +12,8 @@ namespace toolkit {
 
 namespace {
 
-std::unique_ptr<Platform> open_win32(std::string& problem, const Application& application) {
-    try {
-        return win32::open_platform(application);
-    } catch (const WindowError& error) {
-        problem = error.what();
-        return nullptr;
-    }
+std::unique_ptr<Platform> open_win32(std::string&, const Application& application) {
+    return win32::open_platform(application);
 }
 
 const DesktopDriver kDesktops[] = {{"win32", runs_anywhere, open_win32}};

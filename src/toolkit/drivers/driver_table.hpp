@@ -6,6 +6,7 @@
 // web.cpp); each subsystem's core walks its table, and chooses its in-memory driver itself.
 #include <memory>
 #include <span>
+#include <stdexcept>
 #include <string>
 
 namespace toolkit {
@@ -15,7 +16,8 @@ struct Driver {
     const char* name;
     // Why the driver cannot run here, in a few words; empty where it can.
     std::string (*cannot_run)();
-    // Null, with the reason in `problem`, where it could not open after all.
+    // Null, with the reason in `problem`, where it could not open after all; or it throws, with
+    // the reason, as a platform made in a constructor does.
     std::unique_ptr<Made> (*open)(std::string& problem, Args... args);
 
     // The first driver of `table` that can run here and opens. Null where none does, with each
@@ -26,7 +28,7 @@ struct Driver {
         for (const Driver& driver : table) {
             std::string why = driver.cannot_run();
             if (why.empty()) {
-                if (std::unique_ptr<Made> made = driver.open(why, args...)) {
+                if (std::unique_ptr<Made> made = opened(driver, why, args...)) {
                     skipped.clear();
                     return made;
                 }
@@ -35,6 +37,16 @@ struct Driver {
                        (why.empty() ? "did not open" : why);
         }
         return nullptr;
+    }
+
+  private:
+    static std::unique_ptr<Made> opened(const Driver& driver, std::string& why, Args... args) {
+        try {
+            return driver.open(why, args...);
+        } catch (const std::runtime_error& error) {
+            why = error.what();
+            return nullptr;
+        }
     }
 };
 
