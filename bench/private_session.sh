@@ -44,7 +44,7 @@ stop_pulse() {
 start_private_weston() {
   weston --backend=headless-backend.so --socket=bench-wayland --idle-time=0 >"$work/weston.log" 2>&1 &
   weston_pid=$!
-  for _ in $(seq 100); do [[ -S "$XDG_RUNTIME_DIR/bench-wayland" ]] && return; sleep 0.05; done
+  within 5 socket_there "$XDG_RUNTIME_DIR/bench-wayland" && return
   echo "${0##*/}: weston did not start" >&2
   exit 1
 }

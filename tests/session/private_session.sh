@@ -7,16 +7,9 @@
 SESSION_X_PID=
 SESSION_PULSE_PID=
 
-# Waits up to $1 seconds for a condition, looked at every 50 ms.
-session_waits_for() {
-  local deadline=$((${EPOCHREALTIME/./} + $1 * 1000000))
-  shift
-  until "$@"; do
-    ((${EPOCHREALTIME/./} < deadline)) || return 1
-    sleep 0.05
-  done
-}
-session_file_written() { [[ -s "$1" ]]; }
+# The suites' waits with a limit (within) and the conditions they wait for, where the suites'
+# harness has not already brought them.
+declare -F within >/dev/null || source "$(dirname "${BASH_SOURCE[0]}")/../e2e/lib/waits.sh"
 
 # Xvfb at the first free display, its screen SCREEN (WIDTHxHEIGHTxDEPTH), and more options;
 # DISPLAY names it. Its log is FOLDER/xvfb.log.   session_start_x FOLDER SCREEN [OPTION...]
@@ -27,7 +20,7 @@ session_start_x() {
   rm -f "$folder/display"
   Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp "$@" 3>"$folder/display" 2>"$folder/xvfb.log" &
   SESSION_X_PID=$!
-  session_waits_for 5 session_file_written "$folder/display" || return 1
+  within 5 file_written "$folder/display" || return 1
   export DISPLAY=":$(cat "$folder/display")"
   unset WAYLAND_DISPLAY
 }
@@ -50,7 +43,7 @@ session_start_pulse() {
     --load="module-native-protocol-unix socket=$XDG_RUNTIME_DIR/pulse/native auth-anonymous=1" \
     --load="$1" >"$2" 2>&1 &
   SESSION_PULSE_PID=$!
-  session_waits_for 5 pulse_answers
+  within 5 pulse_answers
 }
 
 # The stand-in SDL in STAND_IN (a build's tests/pads) found first, its pad driven through FOLDER/pad.fifo, held

@@ -15,30 +15,32 @@ namespace {
 
 using support::ScopedEnv;
 
+// What a window on the desktop says as it fails to open; empty where one opened.
+std::string why_no_window_opens() {
+    try {
+        toolkit::Window window(toolkit::Desktop::user);
+    } catch (const toolkit::WindowError& error) {
+        return error.what();
+    }
+    return {};
+}
+
 TEST(LinuxDesktops, WithNoDesktopEachIsNamedWithWhyInOneLine) {
     const ScopedEnv wayland("WAYLAND_DISPLAY", "");
     const ScopedEnv socket("WAYLAND_SOCKET", "");
     const ScopedEnv x11("DISPLAY", "");
-    try {
-        toolkit::Window window(toolkit::Desktop::user);
-        FAIL() << "a window opened with no desktop";
-    } catch (const toolkit::WindowError& error) {
-        EXPECT_STREQ(error.what(), "wayland: WAYLAND_DISPLAY is not set; x11: DISPLAY is not set");
-    }
+    EXPECT_EQ(why_no_window_opens(),
+              "wayland: WAYLAND_DISPLAY is not set; x11: DISPLAY is not set");
 }
 
 TEST(LinuxDesktops, WaylandThatDoesNotAnswerIsPassedOverForX11AndSaid) {
     const ScopedEnv wayland("WAYLAND_DISPLAY", "no-such-compositor-here");
     const ScopedEnv x11("DISPLAY", "");
-    try {
-        toolkit::Window window(toolkit::Desktop::user);
-        FAIL() << "a window opened with no desktop";
-    } catch (const toolkit::WindowError& error) {
-        const std::string said = error.what();
-        EXPECT_EQ(said.rfind("wayland: ", 0), 0u) << said;
-        EXPECT_NE(said.find("; x11: DISPLAY is not set"), std::string::npos) << said;
-        EXPECT_EQ(said.find('\n'), std::string::npos) << said;
-    }
+    const std::string said = why_no_window_opens();
+    ASSERT_FALSE(said.empty()) << "a window opened with no desktop";
+    EXPECT_EQ(said.rfind("wayland: ", 0), 0u) << said;
+    EXPECT_NE(said.find("; x11: DISPLAY is not set"), std::string::npos) << said;
+    EXPECT_EQ(said.find('\n'), std::string::npos) << said;
 }
 
 long threads_now() {

@@ -36,9 +36,9 @@ FAILURES=0
 PASSES=0
 
 HARNESS_DIR=$(dirname "${BASH_SOURCE[0]}")
+source "$HARNESS_DIR/waits.sh"
 source "$HARNESS_DIR/../../session/private_session.sh"
 source "$HARNESS_DIR/teardown.sh"
 source "$HARNESS_DIR/report.sh"
-source "$HARNESS_DIR/waits.sh"
 source "$HARNESS_DIR/retries.sh"
 source "$HARNESS_DIR/baselines.sh"

@@ -1,4 +1,5 @@
-# Waits for what the game or a desktop will bring about, each with a limit. Sourced by harness.sh.
+# Waits for what the game or a desktop will bring about, each with a limit. Sourced by harness.sh
+# and by the private session (tests/session/).
 
 # Waits up to $1 seconds for a condition that key presses or ticks will bring about. The
 # limit is the clock's, not a count of tries, so that a slow look cannot stretch it: the

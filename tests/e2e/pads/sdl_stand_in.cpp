@@ -100,6 +100,14 @@ void tell_opened(int index) {
     }
 }
 
+template <typename Opened>
+Opened* told_if_opened(Opened* opened, int index) {
+    if (opened != nullptr) {
+        tell_opened(index);
+    }
+    return opened;
+}
+
 int SDLCALL write_rumble(void* userdata, Uint16 low, Uint16 high) {
     if (const char* path = std::getenv("PAD_RUMBLES")) {
         if (FILE* out = std::fopen(path, "a")) {
@@ -254,20 +262,12 @@ DECLSPEC void SDLCALL SDL_PumpEvents(void) {
 
 DECLSPEC SDL_GameController* SDLCALL SDL_GameControllerOpen(int index) {
     static const auto open = real<SDL_GameController* (*)(int)>("SDL_GameControllerOpen");
-    SDL_GameController* opened = open(index);
-    if (opened != nullptr) {
-        tell_opened(index);
-    }
-    return opened;
+    return told_if_opened(open(index), index);
 }
 
 DECLSPEC SDL_Joystick* SDLCALL SDL_JoystickOpen(int index) {
     static const auto open = real<SDL_Joystick* (*)(int)>("SDL_JoystickOpen");
-    SDL_Joystick* opened = open(index);
-    if (opened != nullptr) {
-        tell_opened(index);
-    }
-    return opened;
+    return told_if_opened(open(index), index);
 }
 
 // With $PAD_REFUSE set, SDL's joysticks cannot start, as on a system whose SDL was built

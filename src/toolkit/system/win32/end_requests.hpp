@@ -11,7 +11,7 @@ class EndRequests {
   public:
     // Process-wide, from the first call on; later calls change nothing.
     static void watch();
-    // Set once an end was asked for; null while they are not watched.
+    // Set once an end was asked for.
     static HANDLE event();
     static bool arrived();
     // Told by the window: the session is ending (WM_ENDSESSION), or a WM_QUIT came.
