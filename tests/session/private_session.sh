@@ -48,14 +48,15 @@ session_start_pulse() {
 
 # The stand-in SDL in STAND_IN (a build's tests/pads) found first, its pad driven through FOLDER/pad.fifo, held
 # open both ways on descriptor 9 so that neither end waits for the other; what is asked of its
-# motors in FOLDER/rumbles, what the program opens in FOLDER/pad_opens.
+# motors in FOLDER/rumbles, what the program opens in FOLDER/pad_opens, a line in
+# FOLDER/pad_played for each set of moves played out.
 #   session_stand_in_pad STAND_IN FOLDER
 session_stand_in_pad() {
   local stand_in
   stand_in=$(realpath "$1")
   [[ -f "$stand_in/libSDL2-2.0.so.0" ]] || { echo "no stand-in SDL in $stand_in" >&2; return 1; }
   export LD_LIBRARY_PATH=$stand_in${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}
-  export PAD_FIFO=$2/pad.fifo PAD_RUMBLES=$2/rumbles PAD_OPENS=$2/pad_opens
+  export PAD_FIFO=$2/pad.fifo PAD_RUMBLES=$2/rumbles PAD_OPENS=$2/pad_opens PAD_PLAYED=$2/pad_played
   mkfifo "$PAD_FIFO"
   exec 9<>"$PAD_FIFO"
 }

@@ -81,8 +81,10 @@ picture_box_of() { echo "$1"; }
 focus_picture() {
   area
   PROBE_AREA= xdotool mousemove --window "$WID" $((AREA_X + AREA_W - 5)) $((AREA_Y + AREA_H - 5)) click 1
-  sleep 0.1
+  within 2 focus_taken || echo "       the game was not given the keyboard within 2 s"
 }
+# The desktop has given the game its keyboard: X's focus is on the game's window.
+focus_taken() { [[ "$(xdotool getwindowfocus 2>/dev/null)" == "$WID" ]]; }
 text_shown() { probe "$(picture_source)" text "$@" >/dev/null; }
 end_game() { stop_game; }
 start_and_end_without_a_display() { env DISPLAY= WAYLAND_DISPLAY= "$COILRUN"; }

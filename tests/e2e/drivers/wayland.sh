@@ -19,7 +19,6 @@ picture_settled() {
   find_picture && ((AREA_H >= 100)) || return 1
   [[ "$PROBE_AREA" == "$SETTLED_BOX" ]] && return 0
   SETTLED_BOX=$PROBE_AREA
-  sleep 0.1
   return 1
 }
 
@@ -31,10 +30,17 @@ wayland_game_up() {
   GAME_PID=$!
   unset PROBE_AREA
   SETTLED_BOX=
-  within 10 picture_settled || { echo "       no picture in the output${SETTLED_BOX:+: last seen at $SETTLED_BOX}"; return 1; }
+  POLL=0.1 within 10 picture_settled || { echo "       no picture in the output${SETTLED_BOX:+: last seen at $SETTLED_BOX}"; return 1; }
   echo "       the picture lies at $PROBE_AREA (x y width height) in the compositor's output"
   eventually has_drawn_a_snake || return 1
   focus_picture
+}
+
+# The compositor has given the game its keyboard, as the protocol's trace shows. Untraced,
+# nothing outside the game shows it: the keys that follow are what show it.
+focus_taken() {
+  [[ -n "$WAYLAND_TRACE" ]] || return 0
+  grep -ao 'wl_keyboard@[0-9]*\.\(enter\|leave\)' "$WORK/game.log" | tail -1 | grep -q enter
 }
 
 # The compositor takes its keyboard from the private X server.

@@ -12,7 +12,7 @@ start_game() {
     return 1
   fi
   timeout 5 xdotool mousemove --window "$WID" 10 390 windowfocus --sync "$WID" 2>/dev/null || true
-  sleep 0.15
+  eventually has_drawn_a_snake || { echo "       no snake drawn in the window"; return 1; }
 }
 
 keys() { keys_into_x "$@"; }

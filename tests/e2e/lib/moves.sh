@@ -59,6 +59,15 @@ restart_with_food_ahead() {
 # from before the Space that started the game. Answers 2 when no food came in the snake's row,
 # the snake did not come to eat, or Up and Left missed their tick.
 recorded_bytes() { stat -c %s "$WORK/mixed.raw"; }
+# The recording past $1 bytes holds a tone of the game-over cue's last pitch, and 50 ms past its
+# end: the sound server has passed on the whole cue. 48,000 samples of two bytes a second.
+cue_recorded_whole() {
+  local held=$(($(recorded_bytes) - $1))
+  tail -c +$(($1 + 1)) "$WORK/mixed.raw" | head -c "$held" >"$WORK/cues.raw"
+  "$TONES" "$WORK/cues.raw" |
+    awk -v held_ms=$((held / 96)) '$3 > 170 && $3 < 230 { ends = $1 + $2 }
+                                   END { exit !(ends > 0 && ends + 50 < held_ms) }'
+}
 recording_past() { (($(recorded_bytes) > $1)); }
 eaten() { [[ "$(segment_count)" -ge 4 ]]; }
 eat_then_game_over() {
@@ -66,10 +75,9 @@ eat_then_game_over() {
   local before=$START_MARK tones
   within 2 recording_past "$before" || { echo "       the recording does not run"; return 1; }
   within 4 eaten || { echo "       the snake did not eat"; return 2; }
-  sleep 0.3
   keys Up Left
   within 2 game_over_banner_up || { echo "       Up and Left missed their tick"; return 2; }
-  sleep 1.2
+  within 3 cue_recorded_whole "$before" || echo "       the recording holds no end of the cue's last tone"
   tail -c +$((before + 1)) "$WORK/mixed.raw" >"$WORK/cues.raw"
   tones=$("$TONES" "$WORK/cues.raw")
   echo "       heard (start ms, length ms, Hz): $(tr '\n' ';' <<<"$tones")"
@@ -115,9 +123,8 @@ eat_then_game_over() {
 # Left while heading right changes nothing: no turn back into the body, no game over.
 refuses_reversal() {
   keys space
-  sleep 0.15
   keys Left
-  sleep 0.4
+  steps_seen 2 || { echo "       the snake stood still after Left"; return 1; }
   [[ "$(segment_rows)" == "5 " && "$(banner_white)" == 0 ]] || return 1
   taken_after_it keys Down
 }
@@ -130,9 +137,10 @@ taken_after_it() {
   within 2 off_row_5 || { echo "       nor was the turn after it taken: no input arrived"; return 1; }
 }
 # S held down for a second: the keyboard repeats it, and each repeat flips the sound label,
-# which the probe sees change over and over.
+# which the probe sees change over and over. The probe may take its first look after the first
+# press: a second's repeats flip the label twice as often as asked.
 label_flips_while_s_is_held() {
-  (sleep 0.1 && hold_key s 1) &
+  hold_key s 1 &
   local holder=$! flips
   # shellcheck disable=SC2086
   flips=$(probe "$WID" changes $SOUND_BOX 1.4)
@@ -180,12 +188,13 @@ off_row_5() {
 heading_down() {
   local before after
   before=$(lower_end_row)
-  sleep 0.3
+  within 2 lower_end_left "$before"
   after=$(lower_end_row)
   echo "       its lower end from row $before to row $after"
   [[ -n "$before" && -n "$after" ]] &&
     awk -v a="$before" -v b="$after" 'BEGIN { d = (b - a + 20) % 20; exit !(d >= 1 && d <= 10) }'
 }
+lower_end_left() { [[ "$(lower_end_row)" != "$1" ]]; }
 # Space, then Down: the snake leaves row 5, heading down.
 turns_down() {
   keys space Down
@@ -199,7 +208,6 @@ turns_down() {
 # again.
 banner_after_the_keys() {
   keys space
-  sleep 0.15
   BANNER_KEYS_AT=$EPOCHREALTIME
   keys Up Left
   # The fatal tick comes within 100 ms of the keys, the banner 400 ms after it.
@@ -213,7 +221,6 @@ banner_times() {
     until_brought_about 3 "$RACE_QUICK_TURN" banner_after_the_keys ||
       { echo "       no banner in round $round"; return 1; }
     times+=("$(seconds_since "$BANNER_KEYS_AT")")
-    sleep 0.3
   done
   BANNER_TIMES=$(printf '%s\n' "${times[@]}" | sort -n |
     awk '{ t[NR] = $1 } END { print t[1], t[int((NR + 1) / 2)], t[NR] }')
@@ -232,7 +239,6 @@ banners_follow_their_cues() {
 # From a fresh start, a turn back into the body within one tick: the game is over at its end.
 game_over_now() {
   keys space
-  sleep 0.15
   keys Up Left
 }
 

@@ -1,12 +1,12 @@
 # What the pads' suite (suites/pads.sh) asks of quick presses, and of a page's pads while it is
 # hidden, on the verbs of lib/pad_ways.sh and the readings of look.sh.
 
-# The way the snake's head went between two looks a little more than a step apart: up, down,
-# left or right, read from the cell it came to beside where it was; nothing when it stood.
+# The way the snake's head went between a look and the next picture: up, down, left or right,
+# read from the cell it came to beside where it was; nothing when it stood.
 head_went() {
   local before after
   before=$(cells)
-  sleep 0.12
+  within 1 picture_changed_from "$before"
   after=$(cells)
   awk -v b="$before" -v a="$after" 'BEGIN {
     split(b, B, "\n"); rows = split(a, A, "\n"); columns = length(A[1])
@@ -45,7 +45,7 @@ a_rolled_thumb_turns_up() {
   within 1.5 heading_is right || { echo "       the new game did not head right"; return 1; }
   pad_moves "$PAD" left 1 15 up 1 120 left 0 0 up 0 0
   within 1.5 in_row 4 || { echo "       the snake never reached row 4: rows $(segment_rows)"; return 1; }
-  sleep 0.5
+  steps_seen 4 || { echo "       the snake stood still"; return 1; }
   echo "       the snake in rows $(segment_rows), the banner's white $(banner_white)"
   [[ "$(banner_white)" == 0 ]] && has_drawn_a_snake
 }
@@ -62,11 +62,12 @@ sound_label_reads() {
 # then would be, the label reading "(S)Sound: OFF" under the banner.
 tap_during_the_cue_counts() {
   [[ "$(sound_label_reads)" == ON ]] || keyboard_keys s
+  local shaken
+  shaken=$(end_rumbles)
   keyboard_keys space
-  sleep 0.15
   keyboard_keys Up Left
-  # The game ends within a tick of the keys, and its cue holds it 400 ms from then.
-  sleep 0.2
+  # The cue holds the game 400 ms from the moment it shakes the pad.
+  within 1 end_rumbles_past "$shaken" || { echo "       no game over: the keys missed their tick"; return 2; }
   pad_moves "$PAD" back 1 25 back 0 0
   within 2 game_over_banner_up || { echo "       no game over: the keys missed their tick"; return 1; }
   eventually label_reads OFF
@@ -76,6 +77,10 @@ tap_during_the_cue_counts() {
   keyboard_keys s
   [[ "$reads" == OFF ]]
 }
+
+# How many times the pad was shaken as at the game's end.
+end_rumbles() { rumbles_asked | grep -c "$RUMBLE_AT_THE_END"; }
+end_rumbles_past() { (($(end_rumbles) > $1)); }
 
 # Chromium wakes a polling thread of its own hundreds of times a second while a page listens
 # for pads: a hidden page stops listening, and the thread rests.
@@ -93,6 +98,9 @@ polling_rate() {
   sleep 1
   echo $(($(polling_switches) - before))
 }
+# The polling rate, kept in POLLING_RATE, at most or at least $1.
+polling_at_most() { POLLING_RATE=$(polling_rate); ((POLLING_RATE <= $1)); }
+polling_at_least() { POLLING_RATE=$(polling_rate); ((POLLING_RATE >= $1)); }
 seen_as() {
   run_script "Object.defineProperty(document, 'visibilityState', {value: '$1', configurable: true});
     document.dispatchEvent(new Event('visibilitychange')); return 1" >/dev/null
@@ -101,11 +109,11 @@ hidden_page_rests_the_polling() {
   local shown hidden again
   shown=$(polling_rate)
   seen_as hidden
-  sleep 0.2
-  hidden=$(polling_rate)
+  within 3 polling_at_most 5
+  hidden=$POLLING_RATE
   seen_as visible
-  sleep 0.2
-  again=$(polling_rate)
+  within 3 polling_at_least 50
+  again=$POLLING_RATE
   echo "       Chromium's gamepad polling thread woke $shown times a second shown, $hidden hidden, $again shown again"
   ((shown >= 50 && hidden <= 5 && again >= 50))
 }

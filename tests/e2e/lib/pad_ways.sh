@@ -28,8 +28,10 @@ if [[ $PADS == sdl ]]; then
       lines+="button $n ${BUTTON[$button]} $down"$'\n'
       ((ms == 0)) || lines+="wait $ms"$'\n'
     done
-    printf '%s' "$lines" >&9
+    printf '%splayed\n' "$lines" >&9
   }
+  # How many sets of moves the stand-in has played out to their end.
+  moves_played() { if [[ -f "$PAD_PLAYED" ]]; then wc -l <"$PAD_PLAYED"; else echo 0; fi; }
   rumbles_asked() { cat "$PAD_RUMBLES" 2>/dev/null; }
   forget_rumbles() { : >"$PAD_RUMBLES"; }
   # SDL's low-frequency motor is the heavy one: shaken whole, the light one at 0.6; SDL stops
@@ -62,9 +64,11 @@ else
           padHarness.button(n, steps[i][0], !!steps[i][1]);
           if (steps[i][2] > 0) { setTimeout(function () { next(i + 1); }, steps[i][2]); return; }
         }
+        window.padMovesPlayed = (window.padMovesPlayed || 0) + 1;
       };
       next(0); return 1" >/dev/null
   }
+  moves_played() { run_script "return window.padMovesPlayed || 0"; }
   # One a line; the answer's value holds no comma, where WebDriver's answer is cut.
   rumbles_asked() { pads_js "rumbles()" | tr '|' '\n'; }
   forget_rumbles() { RUMBLES_BEFORE=$(pads_js "rumbles()"); }
@@ -85,17 +89,35 @@ STANDS_IN=
 # A page is told of a pad at its first press, as the engines tell of pads to a page, and has
 # nothing to open: its first press is the page's.
 opened_more_than() { (($(pads_opened) > $1)); }
+PADS_PLUGGED=0
 plug_in() {
-  local before
+  local before n=$PADS_PLUGGED
+  PADS_PLUGGED=$((n + 1))
   [[ $PADS == sdl ]] || { attach "$1"; return; }
   before=$(pads_opened)
   attach "$1"
   within 3 opened_more_than "$before" || echo "       the pad was not opened within 3 s"
   # Under Wine the one who opens it is Wine's bus driver, which starts SDL, and so the
   # stand-in's pads, only once the exe first asks for pads; it then tells the exe's XInput
-  # through Wine's own devices, at their pace, which nothing outside the exe sees.
-  [[ $DRIVER != wine ]] || sleep 1.5
+  # through Wine's own devices, later. The exe is seen to have it once it takes its presses.
+  # XInput reaches only pads of the Xbox layout.
+  [[ $DRIVER != wine || $1 != xbox ]] || takes_presses_of "$n" ||
+    echo "       the exe took no press of the pad within 5 s"
 }
+# Back held on pad $1 until the sound label flips, then let go, twice: the game reads the pad,
+# and its sound is as it was. A pad read by its state is held until read, as a thumb holds it.
+label_other_than() { [[ "$(sound_label_reads)" != "$1" ]]; }
+back_held_until_the_label_flips() {
+  local was
+  was=$(sound_label_reads)
+  [[ -n "$was" ]] || return 1
+  pad_button "$1" back 1
+  within 5 label_other_than "$was"
+  local flipped=$?
+  pad_button "$1" back 0
+  return $flipped
+}
+takes_presses_of() { back_held_until_the_label_flips "$1" && back_held_until_the_label_flips "$1"; }
 
 # The keys a move presses, as the pad $PAD's buttons: each pressed 25 ms after the one before,
 # as a quick thumb goes from one to the next (more than a frame apart, so that a page reads
@@ -123,10 +145,13 @@ keys() {
   for key; do
     moves+=("$(button_for "$key")" 0 0)
   done
+  local before
+  before=$(moves_played)
   pad_moves "$PAD" "${moves[@]}"
   # Played out by the pad's own timer: the check goes on once the pad has let go.
-  sleep "0.$((150 + 25 * ($# - 1)))"
+  within 2 played_more_than "$before" || echo "       the pad's moves were not played out within 2 s"
 }
+played_more_than() { (($(moves_played) > $1)); }
 press_south() {
   pad_button "$PAD" south 1
   sleep 0.15

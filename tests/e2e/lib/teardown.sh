@@ -28,7 +28,7 @@ end_everything_started() {
   # What was started outside the group may still be writing there as it ends (Wine's server
   # saving its prefix's registry); under errexit a failed removal would fail a suite whose
   # checks all passed.
-  rm -rf "$WORK" 2>/dev/null || { sleep 0.5; rm -rf "$WORK"; } || true
+  POLL=0.1 within 2 rm -rf "$WORK" 2>/dev/null || true
 }
 watch_over_the_suite() {
   local suite=$$ parent=$PPID

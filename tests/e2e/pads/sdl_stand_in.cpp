@@ -9,6 +9,7 @@
 //   axis N A V           its axis A at V, from -32768 to 32767
 //   hat N H V            its hat H at SDL's hat value V
 //   wait MS              the next line only MS milliseconds on, timed here, as a thumb times it
+//   played               a line "played" in $PAD_PLAYED, once every line before it is played
 // Each pad the program opens is written to $PAD_OPENS, "opened ID" a line (SDL's instance ID),
 // so that a check knows the pad is the program's before it presses anything on it.
 // What is asked of a pad's motors is written to $PAD_RUMBLES: "N low high" a line. As a
@@ -97,6 +98,15 @@ void tell_opened(int index) {
     if (FILE* out = std::fopen(path, "a")) {
         std::fprintf(out, "opened %d\n", static_cast<int>(SDL_JoystickGetDeviceInstanceID(index)));
         std::fclose(out);
+    }
+}
+
+void tell_played() {
+    if (const char* path = std::getenv("PAD_PLAYED")) {
+        if (FILE* out = std::fopen(path, "a")) {
+            std::fputs("played\n", out);
+            std::fclose(out);
+        }
     }
 }
 
@@ -192,6 +202,8 @@ void obey(const char* line) {
     int value = 0;
     if (std::sscanf(line, "wait %d", &value) == 1) {
         std::this_thread::sleep_for(std::chrono::milliseconds(value));
+    } else if (std::strncmp(line, "played", 6) == 0) {
+        tell_played();
     } else if (std::sscanf(line, "attach %15s", word) == 1) {
         attach(word);
     } else if (std::sscanf(line, "detach %lu", &n) == 1) {

@@ -11,11 +11,8 @@ measure_baselines start_game
 size_is() { [[ "$(xdotool getwindowgeometry "$WID" | awk '/Geometry/ { print $2 }')" == "$1" ]]; }
 resize_to() {
   xdotool windowmove "$WID" 0 0 windowsize "$WID" "$1" "$2"
-  for _ in $(seq 40); do
-    size_is "$1x$2" && break
-    sleep 0.05
-  done
-  sleep 0.25  # a tick or two at the new size
+  within 2 size_is "$1x$2"
+  steps_seen 2 # a tick or two at the new size
 }
 other() { probe "$WID" other "$@"; }
 

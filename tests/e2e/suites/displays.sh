@@ -43,8 +43,8 @@ with_stderr_closed() {
   timeout 5 xdotool windowfocus --sync "$WID" 2>/dev/null || true
   # A game over without a sound device prints the game's one line: it must go nowhere.
   game_over_now
-  sleep 0.5
-  eventually has_drawn_a_snake && closes_cleanly
+  within 2 game_over_banner_up || echo "       no game over: Up and Left missed their tick"
+  has_drawn_a_snake && closes_cleanly
 }
 check "started with stderr closed it opens its window, plays and closes cleanly" \
   with_stderr_closed
@@ -76,7 +76,8 @@ storm_of_resizes() {
     args+=(windowsize "$WID" $((150 + RANDOM % 1800)) $((100 + RANDOM % 1300)) sleep 0.004)
   done
   xdotool "${args[@]}" windowsize "$WID" 600 400
-  sleep 1
+  # Every size asked for is taken, in turn, once the last is painted and the game steps on.
+  within 5 picture_is 600 400 && steps_seen 2
 }
 memory_back_after_resizes() {
   start_game
@@ -106,6 +107,7 @@ stop_game
 huge_window_stays_bounded() {
   SDL_AUDIODRIVER=dummy start_game
   xdotool windowsize "$WID" 23500 23500
+  # What a player would leave it at: three seconds of play at that size.
   sleep 3
   local rss
   rss=$(rss_kb)
@@ -127,7 +129,7 @@ quiet_fallback_to_x11() {
   GAME_PID=$!
   WID=$(timeout 10 xdotool search --sync --onlyvisible --name 'Coilrun' | head -1)
   [[ -n "$WID" ]] || return 1
-  sleep 0.3
+  eventually has_drawn_a_snake || return 1
   sed 's/^/       game: /' "$WORK/game.log"
   [[ ! -s "$WORK/game.log" ]] && closes_cleanly
 }
@@ -167,12 +169,12 @@ for layout_and_key in "ru:Cyrillic_yeru" "ru,us:Cyrillic_yeru" "gr:Greek_sigma" 
 done
 setxkbmap us
 
-# With a fast repeat, S held down during a game-over cue: the repeats that fell due during
-# the cue are not handed over as a burst, and S goes on repeating at its rhythm after it.
+# With a fast repeat, S held down from the fatal keys through the game-over cue: the repeats
+# that fell due during the cue are not handed over as a burst, and S goes on repeating at its
+# rhythm after it.
 held_through_a_cue() {
   xset r rate 100 20
   game_over_now
-  sleep 0.15
   (xdotool keydown s && sleep 1.5 && xdotool keyup s) &
   local holder=$! flips
   flips=$(probe "$WID" changes 440 5 600 35 1.6)

@@ -69,7 +69,7 @@ stick_turns_up() {
   eventually off_row_5 || { echo "       the snake stayed in row 5"; pad_stick "$PAD" 0 0; return 1; }
   local tail_row
   tail_row=$(lower_end_row)
-  sleep 0.3
+  within 2 lower_end_left "$tail_row"
   pad_stick "$PAD" 0 0
   echo "       its lower end from row $tail_row to row $(lower_end_row)"
   [[ "$(lower_end_row)" != "$tail_row" ]] && ! heading_down
@@ -142,8 +142,7 @@ second_pad_steers_after_the_first_goes() {
   pull_out 0
   local before
   before=$(cells)
-  sleep 0.3
-  [[ "$(cells)" != "$before" ]] || { echo "       the game stopped"; return 1; }
+  within 2 picture_changed_from "$before" || { echo "       the game stopped"; return 1; }
   [[ -z "${GAME_PID:-}" ]] || kill -0 "$GAME_PID" || { echo "       the game ended"; return 1; }
   keys Down
   eventually off_row_5 && heading_down
@@ -181,13 +180,12 @@ fi
 # Another window given the focus: the pad is not the game's until the game has it again.
 nothing_taken_without_the_focus() {
   keys space
-  sleep 0.15
   xmessage -title elsewhere "another window" &
   local other other_pid=$!
   other=$(timeout 5 xdotool search --sync --name '^elsewhere$' | head -1)
   timeout 5 xdotool windowfocus --sync "$other" || { kill "$other_pid"; return 1; }
   keys Down
-  sleep 0.3
+  steps_seen 2
   local rows
   rows=$(segment_rows)
   kill "$other_pid"
@@ -231,9 +229,10 @@ keys_play_without_pads() {
   ((up == 0)) || return 1
   # The pad still plugged in is out of the game's reach.
   keyboard_keys space
-  sleep 0.2
-  PAD=1 keys Down
-  sleep 0.4
+  # Where SDL's joysticks cannot start, nothing plays the pad's moves out, as nothing reads a
+  # pad there: they are given, and not waited for.
+  pad_moves 1 down 1 150 down 0 0
+  steps_seen 2 || { echo "       the snake stood still"; return 1; }
   [[ "$(segment_rows)" == "5 " ]] || { echo "       a pad steered"; return 1; }
   keyboard_keys Down
   eventually off_row_5 || { echo "       the keys did not steer"; return 1; }

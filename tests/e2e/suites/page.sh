@@ -19,11 +19,8 @@ export PULSE_SERVER=unix:$XDG_RUNTIME_DIR/pulse/native
 
 # No key yet: the browser keeps the sound suspended; the game plays on, says nothing.
 silent_until_the_first_key() {
-  local before after console
-  before=$(cells)
-  sleep 1
-  after=$(cells)
-  [[ "$before" != "$after" ]] || { echo "       the snake did not move"; return 1; }
+  local console
+  steps_seen 5 || { echo "       the snake did not move"; return 1; }
   no_stream_of_the_game || { echo "       a stream was open before any key"; return 1; }
   console=$(in_session POST /se/log '{"type": "browser"}')
   echo "       the console: $console"
@@ -91,8 +88,7 @@ hidden_waits_until_seen() {
   seen_as visible
   local shown
   shown=$(cells)
-  sleep 0.35
-  [[ "$(cells)" != "$shown" ]] || { echo "       it did not go on once seen"; return 1; }
+  within 2 picture_changed_from "$shown" || { echo "       it did not go on once seen"; return 1; }
   [[ "$(segment_count)" -ge 3 && "$(banner_white)" == 0 ]]
 }
 retry "a hidden page waits until it is seen again, then plays on" 3 "$RACE_RESUMED" \
@@ -141,16 +137,18 @@ retry "in a 600 x 400 viewport at ratio 1.5 the canvas is 900 x 600 device pixel
 engines_device_box() {
   in_session POST /execute/async '{"script": "var done = arguments[0]; var c = document.getElementById(\"canvas\"); new ResizeObserver(function (e) { var s = e[0].devicePixelContentBoxSize; done(s ? s[0].inlineSize + \" \" + s[0].blockSize : \"none\"); }).observe(c, {box: \"device-pixel-content-box\"});", "args": []}' | value_of
 }
+canvas_sized() { [[ "$(canvas_size)" == "$1 $2" ]]; }
 between_device_pixels() {
   run_script "var c = document.getElementById('canvas'); c.style.left = '0.33px'; c.style.top = '0.33px';
     c.style.width = '600.33px'; c.style.height = '400.33px'; return 1" >/dev/null
   local engines rounded
-  sleep 0.3
   engines=$(engines_device_box)
   rounded=$(run_script "var b = document.getElementById('canvas').getBoundingClientRect();
     return Math.round(b.width * devicePixelRatio) + ' ' + Math.round(b.height * devicePixelRatio)")
   echo "       the browser covers $engines device pixels, the CSS size times the ratio rounds to $rounded"
   [[ "$engines" != "$rounded" ]] || { echo "       they agree here, so this size cannot tell them apart"; return 1; }
+  # shellcheck disable=SC2086
+  within 2 canvas_sized $engines
   canvas_is $engines
 }
 retry "a canvas whose edges fall between device pixels gets the pixels the browser gives it, sharp" 3 \

@@ -110,10 +110,11 @@ check "the sound system prints nothing of its own" bash -c "[[ ! -s '$WORK/game.
 # PipeWire and its PulseAudio service, which carry the game's stream, are counted; WirePlumber
 # is shown beside them: where no udev runs, as here, it watches /dev itself, and any program's
 # write to /dev/null wakes it.
+sink_suspended() { pactl list short sinks | awk '$2 == "cues" { print $NF }' | grep -q SUSPENDED; }
 idle_between_cues() {
   within 2 no_stream_of_the_game || return 1
   stop_recorder
-  sleep 8
+  within 12 sink_suspended || echo "       the sink was not seen suspended within 12 s"
   thread_wakeups >"$WORK/wakeups.before"
   sleep 3
   thread_wakeups >"$WORK/wakeups.after"

@@ -137,6 +137,8 @@ a_new_build_arrives() {
   [[ "$caches" == "$wanted" ]]
 }
 
+# The page has done all it does as it loads: what it would register is tried by then.
+page_loaded() { [[ "$(run_script "return document.readyState")" == complete ]]; }
 # Opened as a file, the site's page and the one file register nothing and print nothing.
 from_disk_nothing_is_tried() {
   local page console
@@ -144,7 +146,7 @@ from_disk_nothing_is_tried() {
   for page in "$SITE/index.html" "$COILRUN"; do
     opens "file://$(realpath "$page")"
     eventually has_drawn_a_snake || { echo "       $page did not play"; return 1; }
-    sleep 0.5
+    within 2 page_loaded
     [[ "$(run_script "return navigator.serviceWorker ? navigator.serviceWorker.getRegistrations().then(function (r) {
         return r.length; }).catch(function () { return 0; }) : 0")" == 0 ]] ||
       { echo "       $page: a worker's registry in a page from disk"; return 1; }

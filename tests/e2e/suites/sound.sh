@@ -40,6 +40,7 @@ heard_since() {
   "$TONES" "$WORK/cue.raw"
 }
 recorded() { stat -c %s "$WORK/mixed.raw"; }
+recorded_past() { (($(recorded) > $1)); }
 first_tone_heard_since() { heard_since "$1" | awk '$3 > 280 && $3 < 320 { found = 1 } END { exit !found }'; }
 
 cue_arrives_whole() {
@@ -77,7 +78,8 @@ closing_cuts_the_cue_short() {
   within 1 first_tone_heard_since "$before" || { echo "       no 300 Hz tone was heard"; return 2; }
   close_window
   await_end 3 "$EPOCHREALTIME" && [[ $ENDED_STATUS == 0 ]] || return 1
-  sleep 0.5
+  # 100 ms recorded past the game's end: all it played before it is in the recording.
+  within 2 no_stream_of_the_game && within 2 recorded_past $(($(recorded) + 9600))
   tones=$(heard_since "$before")
   echo "       heard (start ms, length ms, Hz): $(tr '\n' ';' <<<"$tones")"
   awk '$3 > 280 && $3 < 320 { first = 1 } END { exit !first }' <<<"$tones" ||

@@ -69,6 +69,17 @@ left_end_column() {
   cells | awk '{ for (i = 1; i <= length($0); i++) if (substr($0, i, 1) == "S") held[i - 1] = 1 }
                END { for (c in held) if (!(((c + 29) % 30) in held)) { print c; exit } }'
 }
+head_at_least() {
+  local column
+  column=$(cells | head_column)
+  [[ -n "$column" ]] && ((column >= $1))
+}
+left_end_left() { [[ "$(left_end_column)" != "$1" ]]; }
+in_one_row_off_5() {
+  local rows
+  rows=$(segment_rows)
+  [[ "$rows" =~ ^[0-9]+\ $ && "$rows" != "5 " ]]
+}
 
 # How long from a finger's move to the page's next picture, the one that shows the turn: the
 # page's own clock, from the move's event to the paint after it.
@@ -89,7 +100,6 @@ time_the_turn() {
 TURN_TIMES=()
 swipe_turns_before_the_lift() {
   keys space
-  sleep 0.15
   local leg shown
   leg=$(leg)
   time_the_turn
@@ -107,18 +117,17 @@ swipe_turns_before_the_lift() {
 
 held_finger_turns_twice() {
   keys space
-  sleep 0.15
   local leg before after rows
   leg=$(leg)
   finger_down_on 300 300
   finger_by 0 "$leg"
-  sleep 0.25
+  within 2 off_row_5 || { finger_up; echo "       the first leg turned nothing"; return 1; }
   finger_by "-$leg" 0
-  sleep 0.5
+  within 2 in_one_row_off_5
   finger_up
   rows=$(segment_rows)
   before=$(left_end_column)
-  sleep 0.3
+  within 2 left_end_left "$before"
   after=$(left_end_column)
   echo "       rows $rows; its left end from column $before to $after"
   [[ "$rows" =~ ^[0-9]+\ $ && "$rows" != "5 " && -n "$before" && -n "$after" ]] &&
@@ -160,13 +169,12 @@ taps_reach_a_fingers_side() {
 # A finger drawn not quite a cell's width on the screen turns nothing.
 almost_a_cell_turns_nothing() {
   keys space
-  sleep 0.15
   local short
   short=$(awk -v c="$(cell_css)" 'BEGIN { printf "%d", c * 0.8 }')
   finger_down_on 300 300
   finger_by 0 "$short"
   finger_up
-  sleep 0.4
+  steps_seen 2 || return 1
   echo "       drawn $short CSS pixels down, a cell being $(cell_css)"
   [[ "$(segment_rows)" == "5 " ]] || return 1
   taken_after_it stroke_down
@@ -180,7 +188,6 @@ stroke_down() {
 
 quick_stroke_ends_and_a_tap_restarts() {
   keys space
-  sleep 0.15
   local leg
   leg=$(leg)
   local x y
@@ -207,19 +214,19 @@ tap_in_play_changes_nothing() {
   local on food head
   restart_clear_of_labels || return 1
   on=$(sound_label_pixels)
-  sleep 0.8
+  within 3 head_at_least 12 || return 1
   food=$(food_cell)
   head=$(cells | head_column)
   tap_on 300 300
   tap_on 300 100
-  sleep 0.4
+  steps_seen 1 || return 1
   local food_after head_after
   food_after=$(food_cell)
   head_after=$(cells | head_column)
   echo "       the food at $food, then $food_after; the head in column $head, then $head_after"
   [[ "$(segment_rows)" == "5 " && "$(banner_white)" == 0 && "$(sound_label_pixels)" == "$on" ]] &&
     [[ -n "$food" && "$food_after" == "$food" && -n "$head" && -n "$head_after" ]] &&
-    awk -v a="$head" -v b="$head_after" 'BEGIN { d = (b - a + 30) % 30; exit !(d >= 3 && d <= 15) }' ||
+    awk -v a="$head" -v b="$head_after" 'BEGIN { d = (b - a + 30) % 30; exit !(d >= 1 && d <= 15) }' ||
     return 1
   taken_after_it stroke_down
 }
@@ -239,13 +246,18 @@ a_tap_wakes_the_sound() {
   ((status == 0)) && [[ "$before" != running ]]
 }
 
+# The canvas's top and bottom from the screen's edges, kept in CANVAS_EDGES, are "$1".
+canvas_edges_are() {
+  CANVAS_EDGES=$(run_script "var r = document.getElementById('canvas').getBoundingClientRect();
+      return Math.round(r.top) + ' ' + Math.round(innerHeight - r.bottom)")
+  [[ "$CANVAS_EDGES" == "$1" ]]
+}
 # With a notch's safe area above and a home bar's below, the canvas keeps out of both.
 keeps_to_the_safe_area() {
   safe_area 47 34 || return 1
-  sleep 0.3
   local box
-  box=$(run_script "var r = document.getElementById('canvas').getBoundingClientRect();
-      return Math.round(r.top) + ' ' + Math.round(innerHeight - r.bottom)")
+  within 2 canvas_edges_are "47 34"
+  box=$CANVAS_EDGES
   safe_area 0 0 || true
   echo "       the canvas's top and bottom from the screen's edges: $box"
   [[ "$box" == "47 34" ]]
@@ -255,14 +267,28 @@ keeps_to_the_safe_area() {
 # snake is its fill, its outline or the background.
 board_fills_sharp() { restart_clear_of_labels && canvas_is "$1" "$2"; }
 
+# Fingers lifted from the page, or taken from it by the browser, since the page was first asked.
+finger_ends() {
+  run_script "if (window.fingerEnds === undefined) {
+      window.fingerEnds = 0;
+      var ended = function () { window.fingerEnds++; };
+      document.addEventListener('pointerup', ended, true);
+      document.addEventListener('pointercancel', ended, true);
+    }
+    return window.fingerEnds"
+}
+finger_ends_past() { (($(finger_ends) >= $1 + $2)); }
+# The two taps after the gestures reach the page after them: once both have, whatever the
+# browser makes of the gestures is made.
 neither_scrolled_nor_zoomed() {
-  local x y state
+  local x y state ends
   read -r x y < <(page_point 300 200)
+  ends=$(finger_ends)
   swipe "$x" "$y" "$x" $((y - 80)) "$x" $((y - 160)) "$x" $((y - 240))
   pinch "$x" "$y" || return 1
   swipe "$x" "$y"
   swipe "$x" "$y"
-  sleep 0.5
+  within 2 finger_ends_past "$ends" 2 || { echo "       the taps after the gestures did not reach the page"; return 1; }
   state=$(run_script "return (window.visualViewport ? visualViewport.scale : 1) + ' ' + scrollX + ' ' + scrollY")
   echo "       zoom, scroll: $state"
   [[ "$state" == "1 0 0" ]]

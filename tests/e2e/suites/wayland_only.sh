@@ -96,14 +96,18 @@ check "without libdecor's plugins the game plays, and stderr holds only its own 
   without_decoration_plugins
 stop_game
 
+# The frames the game has given the compositor, as its protocol's trace shows them.
+frames_given() { grep -c 'wl_surface@[0-9]*\.commit()' "$WORK/game.log" || true; }
+frames_given_past() { (($(frames_given) > $1)); }
 plays_without_a_seat() {
   start_kiosk 1 headless
-  env -u DISPLAY WAYLAND_DISPLAY="$SOCKET" "$COILRUN" >"$WORK/game.log" 2>&1 &
+  env -u DISPLAY WAYLAND_DISPLAY="$SOCKET" WAYLAND_DEBUG=client "$COILRUN" >"$WORK/game.log" 2>&1 &
   GAME_PID=$!
-  sleep 1.5
+  # It plays: ten frames given to the compositor, one a step.
+  within 5 frames_given_past 10 || { echo "       $(frames_given) frames given in 5 s"; return 1; }
   kill -0 "$GAME_PID" || return 1
   ends_on_sigterm || return 1
-  sed 's/^/       /' "$WORK/game.log"
+  grep -v '^\[' "$WORK/game.log" | sed 's/^/       /'
   [[ "$(coilrun_lines)" == 0 ]]
 }
 check "on a compositor without a keyboard seat the game plays by itself, silently" \
