@@ -78,6 +78,21 @@ says_so_once() {
 }
 check "the missing sound device is reported once, not per tone" says_so_once
 
+# SDL_AUDIODRIVER picks the sound output by name, as for any SDL program: a name SDL does not
+# know leaves the game playing silently, with one line that names it.
+an_unknown_sound_output_is_named() {
+  stop_game
+  SDL_AUDIODRIVER=nosuch start_game || return 1
+  game_over_until "$(banner_limit)" game_over_banner_up || return 1
+  sed 's/^/       game: /' "$WORK/game.log"
+  [[ "$(wc -l <"$WORK/game.log")" == 1 ]] &&
+    grep -q "^coilrun: no sound, playing silently: .*'nosuch'" "$WORK/game.log"
+}
+check "SDL_AUDIODRIVER naming no output SDL has leaves the game silent, with one line naming it" \
+  an_unknown_sound_output_is_named
+stop_game
+start_game
+
 opens_at_the_desktop_scale() {
   stop_game
   probe 0 set-dpi 192
