@@ -122,7 +122,7 @@ eat_then_game_over() {
 
 # Left while heading right changes nothing: no turn back into the body, no game over.
 refuses_reversal() {
-  keys space
+  start_a_new_game || return 1
   keys Left
   steps_seen 2 || { echo "       the snake stood still after Left"; return 1; }
   [[ "$(segment_rows)" == "5 " && "$(banner_white)" == 0 ]] || return 1
@@ -207,7 +207,7 @@ turns_down() {
 # come. Up and Left have to land within one tick; a round in which they did not is played
 # again.
 banner_after_the_keys() {
-  keys space
+  start_a_new_game || { echo "       Space showed no new game"; return 2; }
   BANNER_KEYS_AT=$EPOCHREALTIME
   keys Up Left
   # The fatal tick comes within 100 ms of the keys, the banner 400 ms after it.
@@ -237,8 +237,9 @@ banners_follow_their_cues() {
 }
 
 # From a fresh start, a turn back into the body within one tick: the game is over at its end.
+# The new game is seen first, so that what follows is not read off the picture of the last.
 game_over_now() {
-  keys space
+  start_a_new_game || { echo "       Space showed no new game"; return 2; }
   keys Up Left
 }
 
@@ -252,7 +253,7 @@ game_over_until() { until_brought_about 3 "$RACE_QUICK_TURN" game_over_then "$@"
 game_over_then() {
   local seconds=$1
   shift
-  game_over_now
+  game_over_now || return
   within "$seconds" "$@" || return 2
 }
 # A game over whose cue the sound server was given.

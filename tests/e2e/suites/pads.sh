@@ -64,7 +64,7 @@ retry_pad "a tap of Back during the game-over cue switches the sound once the cu
 
 
 stick_turns_up() {
-  keys space
+  start_a_new_game || return 1
   pad_stick "$PAD" 0 -0.9
   eventually off_row_5 || { echo "       the snake stayed in row 5"; pad_stick "$PAD" 0 0; return 1; }
   local tail_row
@@ -155,7 +155,7 @@ retry_pad "a second pad steers, and goes on steering once the first is pulled ou
 # first stick.
 SDL_HAT_DOWN=4
 plain_pad_steers() {
-  keys space
+  start_a_new_game || return 1
   if [[ $PADS == sdl ]]; then
     pad hat 2 0 "$SDL_HAT_DOWN"
     sleep 0.15
@@ -179,7 +179,7 @@ fi
 
 # Another window given the focus: the pad is not the game's until the game has it again.
 nothing_taken_without_the_focus() {
-  keys space
+  start_a_new_game || return 1
   xmessage -title elsewhere "another window" &
   local other other_pid=$!
   other=$(timeout 5 xdotool search --sync --name '^elsewhere$' | head -1)

@@ -99,7 +99,7 @@ time_the_turn() {
 }
 TURN_TIMES=()
 swipe_turns_before_the_lift() {
-  keys space
+  start_a_new_game || return 1
   local leg shown
   leg=$(leg)
   time_the_turn
@@ -116,7 +116,7 @@ swipe_turns_before_the_lift() {
 }
 
 held_finger_turns_twice() {
-  keys space
+  start_a_new_game || return 1
   local leg before after rows
   leg=$(leg)
   finger_down_on 300 300
@@ -168,7 +168,7 @@ taps_reach_a_fingers_side() {
 
 # A finger drawn not quite a cell's width on the screen turns nothing.
 almost_a_cell_turns_nothing() {
-  keys space
+  start_a_new_game || return 1
   local short
   short=$(awk -v c="$(cell_css)" 'BEGIN { printf "%d", c * 0.8 }')
   finger_down_on 300 300
@@ -187,7 +187,7 @@ stroke_down() {
 }
 
 quick_stroke_ends_and_a_tap_restarts() {
-  keys space
+  start_a_new_game || return 1
   local leg
   leg=$(leg)
   local x y
