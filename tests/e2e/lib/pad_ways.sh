@@ -106,7 +106,11 @@ plug_in() {
 }
 # Back held on pad $1 until the sound label flips, then let go, twice: the game reads the pad,
 # and its sound is as it was. A pad read by its state is held until read, as a thumb holds it.
-label_other_than() { [[ "$(sound_label_reads)" != "$1" ]]; }
+label_other_than() {
+  local reads
+  reads=$(sound_label_reads)
+  [[ -n "$reads" && "$reads" != "$1" ]]
+}
 back_held_until_the_label_flips() {
   local was
   was=$(sound_label_reads)

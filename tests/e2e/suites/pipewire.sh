@@ -27,6 +27,7 @@ stop_sound_server() {
 tear_down_with stop_sound_server
 
 null_sink_loaded() { pactl load-module module-null-sink sink_name=cues rate=48000 channels=1 >/dev/null 2>&1; }
+cues_made_the_default() { pactl set-default-sink cues >/dev/null 2>&1; }
 
 # The session bus first, which WirePlumber and pipewire-pulse look for; then PipeWire, its
 # session manager and its PulseAudio service, the way a desktop session starts them.
@@ -53,9 +54,9 @@ start_sound_server() {
     tail -n 3 "$WORK"/pipewire*.log "$WORK/wireplumber.log" | sed 's/^/       /'
     return 1
   }
-  # The service may answer before it can load a module ("Failure: Not supported", once, on a
-  # busy machine): that is asked again.
-  within 5 null_sink_loaded && pactl set-default-sink cues || {
+  # The service may answer before it can load a module or make the sink the default
+  # ("Failure: Not supported", on a busy machine): each is asked again.
+  within 5 null_sink_loaded && within 5 cues_made_the_default || {
     echo "       PipeWire's PulseAudio service made no null sink"
     return 1
   }
