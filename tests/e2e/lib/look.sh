@@ -26,21 +26,20 @@ segment_count() { cells | segments_in; }
 banner_white() { white_in 150 110 450 290; }
 
 has_drawn_a_snake() { [[ "$(segment_count)" -ge 3 ]]; }
+# The picture is other than $1; the look is kept in SEEN.
+SEEN=
+picture_changed_from() {
+  SEEN=$(cells)
+  [[ "$SEEN" != "$1" ]]
+}
 # Waits up to a second each for the picture to change $1 times. A snake in play is drawn anew
 # at each step, so that many steps at least have been taken: a look that comes late sees two
 # steps as one change, never one step as two. Each look is compared with the one before it.
-picture_changed_from() { [[ "$(cells)" != "$1" ]]; }
-SEEN=
-picture_moved_on() {
-  local now
-  now=$(cells)
-  [[ "$now" != "$SEEN" ]] && SEEN=$now
-}
 steps_seen() {
   local left
   SEEN=$(cells)
   for ((left = $1; left > 0; left--)); do
-    within 1 picture_moved_on || return 1
+    within 1 picture_changed_from "$SEEN" || return 1
   done
 }
 # These two read a reading of the cells on their input.

@@ -17,7 +17,7 @@ if [[ $PADS == sdl ]]; then
   pull_out() { pad detach "$1"; }
   attach() { pad attach "$1"; }
   # How many times a pad was opened by the program (or, under Wine, by its bus driver).
-  pads_opened() { if [[ -f "$PAD_OPENS" ]]; then wc -l <"$PAD_OPENS"; else echo 0; fi; }
+  pads_opened() { lines_in "$PAD_OPENS"; }
   # Timed by the stand-in itself, as a thumb times them.
   pad_moves() {
     local n=$1 button down ms lines=
@@ -31,7 +31,7 @@ if [[ $PADS == sdl ]]; then
     printf '%splayed\n' "$lines" >&9
   }
   # How many sets of moves the stand-in has played out to their end.
-  moves_played() { if [[ -f "$PAD_PLAYED" ]]; then wc -l <"$PAD_PLAYED"; else echo 0; fi; }
+  moves_played() { lines_in "$PAD_PLAYED"; }
   rumbles_asked() { cat "$PAD_RUMBLES" 2>/dev/null; }
   forget_rumbles() { : >"$PAD_RUMBLES"; }
   # SDL's low-frequency motor is the heavy one: shaken whole, the light one at 0.6; SDL stops

@@ -20,6 +20,9 @@ within() {
 }
 eventually() { within 2 "$@"; }
 
+# The lines a file holds, 0 while it is not there.
+lines_in() { if [[ -f "$1" ]]; then wc -l <"$1"; else echo 0; fi; }
+
 seconds_since() { awk -v a="$1" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.3f", b - a }'; }
 under() { awk -v t="$1" -v l="$2" 'BEGIN { exit !(t < l) }'; }
 

@@ -39,14 +39,12 @@ heard_since() {
   tail -c +$(($1 + 1)) "$WORK/mixed.raw" >"$WORK/cue.raw"
   "$TONES" "$WORK/cue.raw"
 }
-recorded() { stat -c %s "$WORK/mixed.raw"; }
-recorded_past() { (($(recorded) > $1)); }
 first_tone_heard_since() { heard_since "$1" | awk '$3 > 280 && $3 < 320 { found = 1 } END { exit !found }'; }
 
 cue_arrives_whole() {
   local before tones
   within 2 no_stream_of_the_game || return 1
-  before=$(recorded)
+  before=$(recorded_bytes)
   cue_started || { echo "       no game over in three tries"; return 1; }
   # The cue is over, and all of it mixed, once the game has closed its stream.
   within 3 no_stream_of_the_game || { echo "       the cue's stream stayed open"; return 1; }
@@ -71,7 +69,7 @@ closing_cuts_the_cue_short() {
   stop_game
   start_game
   within 2 no_stream_of_the_game || return 1
-  before=$(recorded)
+  before=$(recorded_bytes)
   game_over_now
   # The fatal step has come and the cue's first tone is sounding, as the recording hears it.
   within 1 a_stream_of_the_game || { echo "       Up and Left missed their tick: no cue began"; return 2; }
@@ -79,7 +77,7 @@ closing_cuts_the_cue_short() {
   close_window
   await_end 3 "$EPOCHREALTIME" && [[ $ENDED_STATUS == 0 ]] || return 1
   # 100 ms recorded past the game's end: all it played before it is in the recording.
-  within 2 no_stream_of_the_game && within 2 recorded_past $(($(recorded) + 9600))
+  within 2 no_stream_of_the_game && within 2 recording_past $(($(recorded_bytes) + 9600))
   tones=$(heard_since "$before")
   echo "       heard (start ms, length ms, Hz): $(tr '\n' ';' <<<"$tones")"
   awk '$3 > 280 && $3 < 320 { first = 1 } END { exit !first }' <<<"$tones" ||
