@@ -188,7 +188,7 @@ off_row_5() {
 heading_down() {
   local before after
   before=$(lower_end_row)
-  within 2 lower_end_left "$before"
+  within 0.3 lower_end_left "$before"
   after=$(lower_end_row)
   echo "       its lower end from row $before to row $after"
   [[ -n "$before" && -n "$after" ]] &&

@@ -7,7 +7,7 @@ head_went() {
   local before after
   before=$(cells)
   within 1 picture_changed_from "$before"
-  after=$(cells)
+  after=$SEEN
   awk -v b="$before" -v a="$after" 'BEGIN {
     split(b, B, "\n"); rows = split(a, A, "\n"); columns = length(A[1])
     for (r = 1; r <= rows; r++) for (c = 1; c <= columns; c++) {
@@ -98,9 +98,6 @@ polling_rate() {
   sleep 1
   echo $(($(polling_switches) - before))
 }
-# The polling rate, kept in POLLING_RATE, at most or at least $1.
-polling_at_most() { POLLING_RATE=$(polling_rate); ((POLLING_RATE <= $1)); }
-polling_at_least() { POLLING_RATE=$(polling_rate); ((POLLING_RATE >= $1)); }
 seen_as() {
   run_script "Object.defineProperty(document, 'visibilityState', {value: '$1', configurable: true});
     document.dispatchEvent(new Event('visibilitychange')); return 1" >/dev/null
@@ -109,11 +106,12 @@ hidden_page_rests_the_polling() {
   local shown hidden again
   shown=$(polling_rate)
   seen_as hidden
-  within 3 polling_at_most 5
-  hidden=$POLLING_RATE
+  # What is asked: the thread rests within 0.2 s, and wakes again as soon once shown.
+  sleep 0.2
+  hidden=$(polling_rate)
   seen_as visible
-  within 3 polling_at_least 50
-  again=$POLLING_RATE
+  sleep 0.2
+  again=$(polling_rate)
   echo "       Chromium's gamepad polling thread woke $shown times a second shown, $hidden hidden, $again shown again"
   ((shown >= 50 && hidden <= 5 && again >= 50))
 }

@@ -283,11 +283,12 @@ DECLSPEC SDL_Joystick* SDLCALL SDL_JoystickOpen(int index) {
 }
 
 // With $PAD_REFUSE set, SDL's joysticks cannot start, as on a system whose SDL was built
-// without them.
+// without them. The pads' moves are still made, as a player's are, and read by no one.
 DECLSPEC int SDLCALL SDL_InitSubSystem(Uint32 flags) {
     static const auto init = real<int (*)(Uint32)>("SDL_InitSubSystem");
     if (std::getenv("PAD_REFUSE") != nullptr &&
         (flags & (SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER)) != 0) {
+        start_listening(flags);
         return SDL_SetError("the stand-in refuses to start joysticks");
     }
     const int result = init(flags);

@@ -69,7 +69,7 @@ stick_turns_up() {
   eventually off_row_5 || { echo "       the snake stayed in row 5"; pad_stick "$PAD" 0 0; return 1; }
   local tail_row
   tail_row=$(lower_end_row)
-  within 2 lower_end_left "$tail_row"
+  within 0.3 lower_end_left "$tail_row"
   pad_stick "$PAD" 0 0
   echo "       its lower end from row $tail_row to row $(lower_end_row)"
   [[ "$(lower_end_row)" != "$tail_row" ]] && ! heading_down
@@ -142,7 +142,7 @@ second_pad_steers_after_the_first_goes() {
   pull_out 0
   local before
   before=$(cells)
-  within 2 picture_changed_from "$before" || { echo "       the game stopped"; return 1; }
+  within 0.3 picture_changed_from "$before" || { echo "       the game stopped"; return 1; }
   [[ -z "${GAME_PID:-}" ]] || kill -0 "$GAME_PID" || { echo "       the game ended"; return 1; }
   keys Down
   eventually off_row_5 && heading_down
@@ -227,11 +227,24 @@ keys_play_without_pads() {
   local up=$?
   unset "$1"
   ((up == 0)) || return 1
-  # The pad still plugged in is out of the game's reach.
+  # A pad plugged in, as the player's is, and out of the game's reach: given as long as a game
+  # takes to open a pad it can reach, it is not opened. Under Wine its bus opens it, and the
+  # exe is given the time Wine takes to tell it of a pad. The stand-in numbers its pads anew
+  # with each game on Linux and goes on under Wine's bus: Down is pressed on every number the
+  # pad may have.
+  local before
+  before=$(pads_opened)
+  attach xbox
+  PADS_PLUGGED=$((PADS_PLUGGED + 1))
+  if [[ $DRIVER == wine ]]; then
+    sleep 3
+  elif within 3 opened_more_than "$before"; then
+    echo "       the game opened the pad"
+    return 1
+  fi
   keyboard_keys space
-  # Where SDL's joysticks cannot start, nothing plays the pad's moves out, as nothing reads a
-  # pad there: they are given, and not waited for.
-  pad_moves 1 down 1 150 down 0 0
+  local n
+  for ((n = 0; n < PADS_PLUGGED; n++)); do PAD=$n keys Down; done
   steps_seen 2 || { echo "       the snake stood still"; return 1; }
   [[ "$(segment_rows)" == "5 " ]] || { echo "       a pad steered"; return 1; }
   keyboard_keys Down

@@ -20,7 +20,7 @@ export PULSE_SERVER=unix:$XDG_RUNTIME_DIR/pulse/native
 # No key yet: the browser keeps the sound suspended; the game plays on, says nothing.
 silent_until_the_first_key() {
   local console
-  steps_seen 5 || { echo "       the snake did not move"; return 1; }
+  steps_seen 10 || { echo "       the snake did not move"; return 1; }
   no_stream_of_the_game || { echo "       a stream was open before any key"; return 1; }
   console=$(in_session POST /se/log '{"type": "browser"}')
   echo "       the console: $console"
@@ -88,7 +88,7 @@ hidden_waits_until_seen() {
   seen_as visible
   local shown
   shown=$(cells)
-  within 2 picture_changed_from "$shown" || { echo "       it did not go on once seen"; return 1; }
+  within 0.35 picture_changed_from "$shown" || { echo "       it did not go on once seen"; return 1; }
   [[ "$(segment_count)" -ge 3 && "$(banner_white)" == 0 ]]
 }
 retry "a hidden page waits until it is seen again, then plays on" 3 "$RACE_RESUMED" \

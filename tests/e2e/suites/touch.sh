@@ -74,6 +74,11 @@ head_at_least() {
   column=$(cells | head_column)
   [[ -n "$column" ]] && ((column >= $1))
 }
+# The head in row 5 at least $2 columns on from column $1, round the row; kept in HEAD_NOW.
+head_on_by() {
+  HEAD_NOW=$(cells | head_column)
+  [[ -n "$HEAD_NOW" ]] && (((HEAD_NOW - $1 + 30) % 30 >= $2))
+}
 left_end_left() { [[ "$(left_end_column)" != "$1" ]]; }
 in_one_row_off_5() {
   local rows
@@ -121,13 +126,13 @@ held_finger_turns_twice() {
   leg=$(leg)
   finger_down_on 300 300
   finger_by 0 "$leg"
-  within 2 off_row_5 || { finger_up; echo "       the first leg turned nothing"; return 1; }
+  within 0.25 off_row_5 || { finger_up; echo "       the first leg turned nothing"; return 1; }
   finger_by "-$leg" 0
-  within 2 in_one_row_off_5
+  within 0.5 in_one_row_off_5
   finger_up
   rows=$(segment_rows)
   before=$(left_end_column)
-  within 2 left_end_left "$before"
+  within 0.3 left_end_left "$before"
   after=$(left_end_column)
   echo "       rows $rows; its left end from column $before to $after"
   [[ "$rows" =~ ^[0-9]+\ $ && "$rows" != "5 " && -n "$before" && -n "$after" ]] &&
@@ -219,14 +224,13 @@ tap_in_play_changes_nothing() {
   head=$(cells | head_column)
   tap_on 300 300
   tap_on 300 100
-  steps_seen 1 || return 1
-  local food_after head_after
+  within 0.4 head_on_by "$head" 3
+  local food_after head_after=$HEAD_NOW
   food_after=$(food_cell)
-  head_after=$(cells | head_column)
   echo "       the food at $food, then $food_after; the head in column $head, then $head_after"
   [[ "$(segment_rows)" == "5 " && "$(banner_white)" == 0 && "$(sound_label_pixels)" == "$on" ]] &&
     [[ -n "$food" && "$food_after" == "$food" && -n "$head" && -n "$head_after" ]] &&
-    awk -v a="$head" -v b="$head_after" 'BEGIN { d = (b - a + 30) % 30; exit !(d >= 1 && d <= 15) }' ||
+    awk -v a="$head" -v b="$head_after" 'BEGIN { d = (b - a + 30) % 30; exit !(d >= 3 && d <= 15) }' ||
     return 1
   taken_after_it stroke_down
 }
