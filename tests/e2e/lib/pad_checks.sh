@@ -61,7 +61,8 @@ sound_label_reads() {
 # A tap of Back while the game-over cue holds the game: taken once the cue ends, as a key pressed
 # then would be, the label reading "(S)Sound: OFF" under the banner.
 tap_during_the_cue_counts() {
-  [[ "$(sound_label_reads)" == ON ]] || keyboard_keys s
+  # Switched on only where it reads off: a label the food covers says nothing of the sound.
+  [[ "$(sound_label_reads)" != OFF ]] || keyboard_keys s
   local shaken
   shaken=$(end_rumbles)
   keyboard_keys space
